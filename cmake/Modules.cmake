@@ -1,0 +1,73 @@
+# Build helpers shared by every module.
+#
+# ludo_module(NAME [DIR dir] [DEPS ...] [PRIVATE_DEPS ...] [PCH_JSON])
+#   A static library made of every .cpp below DIR (default: the current folder).
+#   Consumers link it as a whole archive, so that components registering themselves from
+#   static initialisers are never dropped by the linker.
+# ludo_test(NAME [DIR dir] [DEPS ...] [PCH_JSON])
+#   One test executable per module, discovered by CTest before the run.
+
+get_filename_component(LUDO_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+function(ludo_add_subdirs root)
+  if(NOT EXISTS ${LUDO_ROOT}/${root})
+    return()
+  endif()
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${LUDO_ROOT} ${LUDO_ROOT}/${root}/CMakeLists.txt)
+  list(SORT lists)
+  foreach(l ${lists})
+    get_filename_component(d ${l} DIRECTORY)
+    add_subdirectory(${LUDO_ROOT}/${d} ${CMAKE_BINARY_DIR}/${d})
+  endforeach()
+endfunction()
+
+function(ludo_json_pch target)
+  target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional>)
+endfunction()
+
+function(ludo_module name)
+  cmake_parse_arguments(M "PCH_JSON" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${LUDO_ROOT})
+  foreach(d ${M_DEPS})
+    if(d MATCHES "^ludo_|^engine_")
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${d}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${d})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
+  if(M_PCH_JSON)
+    ludo_json_pch(${name})
+  endif()
+endfunction()
+
+function(ludo_test name)
+  cmake_parse_arguments(T "PCH_JSON" "DIR" "DEPS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${LUDO_ROOT})
+  foreach(d ${T_DEPS})
+    if(d MATCHES "^ludo_|^engine_")
+      target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${d}>")
+    else()
+      target_link_libraries(${name} PRIVATE ${d})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
+  if(T_PCH_JSON)
+    ludo_json_pch(${name})
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LUDO_ASSETS=${CMAKE_BINARY_DIR}/assets;LSAN_OPTIONS=suppressions=${LUDO_ROOT}/scripts/lsan.supp"
+               TIMEOUT 300)
+endfunction()
