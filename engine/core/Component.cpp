@@ -1,0 +1,43 @@
+#include "engine/core/Component.h"
+
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Component::Component(const Component& o) : Object(o), type_(o.type_), enabled_(o.enabled_) {}
+
+Component::~Component() = default;
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && awoken_ && go_ && go_->activeInHierarchy() && IsAlive(this);
+}
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!go_ || !awoken_ || !go_->activeInHierarchy()) return;
+  try {
+    if (on && !enableReported_) {
+      enableReported_ = true;
+      OnEnable();
+      Engine::Current().OnComponentActivated(*this);
+    } else if (!on && enableReported_) {
+      enableReported_ = false;
+      OnDisable();
+    }
+  } catch (const std::exception& e) {
+    LogException(std::string(on ? "OnEnable: " : "OnDisable: ") + e.what());
+  }
+}
+
+RoutineHandle Component::StartCoroutine(Routine r) { return Engine::Current().StartRoutine(*this, std::move(r)); }
+void Component::StopCoroutine(RoutineHandle h) {
+  if (h) Engine::Current().StopRoutine(h);
+}
+void Component::StopAllCoroutines() { Engine::Current().StopRoutinesOf(*this); }
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+// Multicast events. An event starts empty, so raising it needs no check.
+//
+// Two kinds of listener are kept apart: authored ("persistent") calls written in a scene or
+// template, and run-time listeners added by code. Several features switch on only when a listener
+// is authored (GetPersistentEventCount). Run-time listeners may be bound to an owner object: once
+// the owner is gone the listener is dropped, never called. Copying an event (Instantiate) copies
+// the authored calls only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+
+// One authored call: a method, by "Type.Method" or "Method", on a target object (a GameObject,
+// whose component of that type is called, or a component), with a fixed argument or, when
+// `dynamic`, the event's own first argument.
+struct PersistentCall {
+  Ref<Object> target;
+  std::string method;
+  Value argument;
+  bool dynamic = false;
+};
+
+// Calls one authored call; a missing target or method logs a warning and does nothing.
+void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument);
+
+using ListenerId = uint64_t;
+ListenerId NextListenerId();
+
+class EventBase {
+ public:
+  std::vector<PersistentCall> persistentCalls;
+  int GetPersistentEventCount() const { return static_cast<int>(persistentCalls.size()); }
+};
+
+template <class... Args>
+class Event : public EventBase {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  Event() = default;
+  Event(const Event& o) : EventBase(o) {}
+  Event& operator=(const Event& o) {
+    EventBase::operator=(o);
+    listeners_.clear();
+    return *this;
+  }
+  Event(Event&&) = default;
+  Event& operator=(Event&&) = default;
+
+  // A listener that lives as long as the event.
+  ListenerId AddListener(Fn fn) { return Add(ObjectId{}, std::move(fn)); }
+  // A listener dropped once `owner` is destroyed.
+  ListenerId AddListener(const Object* owner, Fn fn) { return Add(owner ? owner->id() : ObjectId{}, std::move(fn)); }
+  // Removing an id that is not (or no longer) registered does nothing.
+  void RemoveListener(ListenerId id) {
+    for (auto& l : listeners_)
+      if (l.id == id) l.removed = true;
+    Compact();
+  }
+  void RemoveAllListeners() {
+    for (auto& l : listeners_) l.removed = true;
+    Compact();
+  }
+  int listenerCount() const {
+    int n = 0;
+    for (auto& l : listeners_) n += !l.removed;
+    return n;
+  }
+  bool empty() const { return listenerCount() == 0 && persistentCalls.empty(); }
+
+  void Invoke(Args... args) {
+    if (!persistentCalls.empty()) {
+      auto calls = persistentCalls;  // a call may change the list
+      if constexpr (sizeof...(Args) >= 1) {
+        Value first = FirstAsValue(args...);
+        for (auto& c : calls) InvokePersistentCall(c, &first);
+      } else {
+        for (auto& c : calls) InvokePersistentCall(c, nullptr);
+      }
+    }
+    if (listeners_.empty()) return;
+    ++depth_;
+    const size_t n = listeners_.size();  // listeners added while raising wait for the next raise
+    for (size_t i = 0; i < n && i < listeners_.size(); ++i) {
+      if (listeners_[i].removed) continue;
+      if (listeners_[i].hasOwner && !ResolveObject(listeners_[i].owner)) {
+        listeners_[i].removed = true;
+        continue;
+      }
+      Fn fn = listeners_[i].fn;  // the listener may remove itself
+      try {
+        fn(args...);
+      } catch (...) {
+        --depth_;
+        Compact();
+        throw;
+      }
+    }
+    --depth_;
+    Compact();
+  }
+
+ private:
+  struct Listener {
+    ListenerId id;
+    ObjectId owner;
+    bool hasOwner;
+    bool removed;
+    Fn fn;
+  };
+
+  ListenerId Add(ObjectId owner, Fn fn) {
+    ListenerId id = NextListenerId();
+    listeners_.push_back({id, owner, static_cast<bool>(owner), false, std::move(fn)});
+    return id;
+  }
+  void Compact() {
+    if (depth_ > 0) return;
+    std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+  }
+  template <class A, class... Rest>
+  static Value FirstAsValue(const A& a, const Rest&...) {
+    using D = std::decay_t<A>;
+    if constexpr (std::is_constructible_v<Value, D>) return Value(a);
+    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>) return Value(static_cast<Object*>(a));
+    else return Value();
+  }
+
+  std::vector<Listener> listeners_;
+  int depth_ = 0;
+};
+
+}  // namespace engine
