@@ -126,7 +126,7 @@ TEST_F(CoreTest, DelayedDestroyCountsGameTime) {
   engine.RunFor(1.0, 0.1);
   EXPECT_TRUE(ref) << "a time scale of 0 holds the timer";
   Time::SetTimeScale(1);
-  engine.RunFor(0.45, 0.1);
+  engine.RunFor(0.4, 0.1);
   EXPECT_TRUE(ref);
   engine.RunFor(0.1, 0.1);
   EXPECT_FALSE(ref);
