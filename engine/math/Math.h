@@ -1,0 +1,16 @@
+#pragma once
+// The engine's maths library: value types and helpers, all in namespace engine.
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/ColorUtility.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+#include "engine/math/VectorInt.h"
