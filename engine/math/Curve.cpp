@@ -86,6 +86,9 @@ float Curve::Evaluate(float t) const {
   if (std::isnan(t)) t = first;
   if (t < first) t = Wrap(preWrapMode, t, first, last);
   if (t > last) t = Wrap(postWrapMode, t, first, last);
+  // On the end keys the curve takes their values (also after a step).
+  if (t <= first) return keys.front().value;
+  if (t >= last) return keys.back().value;
   // The segment whose right key is the first one after t (the last segment at t == last).
   auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const CurveKey& k) { return v < k.time; });
   size_t right = static_cast<size_t>(it - keys.begin());
