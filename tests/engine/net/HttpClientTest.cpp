@@ -1,0 +1,309 @@
+#include "engine/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpRequestDesc;
+using Result = engine::HttpRequest::Result;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A server on 127.0.0.1 with an ephemeral port, run on its own thread.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Test", "yes");
+      res.set_content("hello world", "text/plain");
+    });
+    server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("status page", "text/plain");
+    });
+    server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      const auto until = Clock::now() + std::chrono::seconds(3);
+      while (!release && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      res.set_content("late", "text/plain");
+    });
+    server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("ftp://127.0.0.1/file");
+    });
+    auto record = [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      lastMethod = req.method;
+      lastBody = req.body;
+      lastContentType = req.get_header_value("Content-Type");
+      lastParams.clear();
+      for (const auto& [k, v] : req.params) lastParams.emplace_back(k, v);
+      res.status = req.method == "PUT" ? 201 : 200;
+      res.set_content("received", "text/plain");
+    };
+    server.Post("/echo", record);
+    server.Put("/echo", record);
+  }
+  ~LoopbackServer() { Stop(); }
+
+  bool Start() {
+    port = server.bind_to_any_port("127.0.0.1");
+    if (port <= 0) return false;
+    thread = std::thread([this] { server.listen_after_bind(); });
+    const auto until = Clock::now() + std::chrono::seconds(3);
+    while (!server.is_running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return server.is_running();
+  }
+  void Stop() {
+    release = true;
+    server.stop();
+    if (thread.joinable()) thread.join();
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::atomic<bool> release{false};
+
+  std::mutex mutex;
+  std::string lastMethod, lastBody, lastContentType;
+  std::vector<std::pair<std::string, std::string>> lastParams;
+};
+
+struct HttpClientTest : ::testing::Test {
+  LoopbackServer server;
+  HttpClient client;
+
+  void SetUp() override {
+    ::setenv("no_proxy", "*", 1);  // loopback only, whatever the machine's proxy
+    ASSERT_TRUE(server.Start());
+  }
+
+  // Polls as the frame loop does, until `done` or a few seconds have passed.
+  bool PollUntil(const std::function<bool()>& done, double seconds = 5) {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < until) {
+      client.Poll();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  // Sends, counts the completion calls and polls until the first one.
+  std::shared_ptr<HttpRequest> Run(HttpRequestDesc desc, int& calls) {
+    auto r = client.Send(std::move(desc));
+    r->onComplete = [&calls](HttpRequest&) { ++calls; };
+    EXPECT_TRUE(PollUntil([&] { return calls > 0; })) << r->desc().url;
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, GetDeliversBodyStatusAndHeadersOnce) {
+  int calls = 0;
+  HttpRequest* seen = nullptr;
+  auto r = client.Send(HttpRequestDesc::Get(server.Url("/hello")));
+  r->onComplete = [&](HttpRequest& done) {
+    ++calls;
+    seen = &done;
+  };
+  EXPECT_EQ(client.pendingCount(), 1u);
+  EXPECT_FALSE(r->isDone());
+  ASSERT_TRUE(PollUntil([&] { return calls > 0; }));
+  for (int i = 0; i < 5; ++i) client.Poll();
+
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, r.get());
+  EXPECT_EQ(r->result(), Result::Success);
+  EXPECT_EQ(r->responseCode(), 200);
+  EXPECT_EQ(r->text(), "hello world");
+  EXPECT_EQ(r->error(), "");
+  EXPECT_EQ(r->responseHeader("x-test"), "yes");
+  EXPECT_EQ(r->responseHeader("Content-Type"), "text/plain");
+  EXPECT_EQ(r->progress(), 1.0f);
+  EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsAProtocolErrorWithTheCode) {
+  for (int status : {400, 404, 500, 503}) {
+    int calls = 0;
+    auto r = Run(HttpRequestDesc::Get(server.Url("/status/" + std::to_string(status))), calls);
+    EXPECT_EQ(r->result(), Result::ProtocolError) << status;
+    EXPECT_EQ(r->responseCode(), status);
+    EXPECT_NE(r->error().find(std::to_string(status)), std::string::npos) << r->error();
+    EXPECT_EQ(r->text(), "status page");
+  }
+  int calls = 0;
+  auto ok = Run(HttpRequestDesc::Get(server.Url("/status/204")), calls);
+  EXPECT_EQ(ok->result(), Result::Success);
+  EXPECT_EQ(ok->responseCode(), 204);
+}
+
+TEST_F(HttpClientTest, SlowServerTimesOut) {
+  auto desc = HttpRequestDesc::Get(server.Url("/slow"));
+  desc.timeoutSeconds = 0.3f;
+  const auto start = Clock::now();
+  int calls = 0;
+  auto r = Run(desc, calls);
+  const double took = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_EQ(r->result(), Result::Timeout);
+  EXPECT_FALSE(r->error().empty());
+  EXPECT_GE(took, 0.25);
+  EXPECT_LT(took, 2.0);
+}
+
+TEST_F(HttpClientTest, StoppedServerRefusesTheConnection) {
+  const std::string url = server.Url("/hello");
+  server.Stop();
+  int calls = 0;
+  auto r = Run(HttpRequestDesc::Get(url), calls);
+  EXPECT_EQ(r->result(), Result::ConnectionError);
+  EXPECT_EQ(r->responseCode(), 0);
+  EXPECT_FALSE(r->error().empty());
+}
+
+TEST_F(HttpClientTest, HeadHasStatusAndHeadersButNoBody) {
+  int calls = 0;
+  auto r = Run(HttpRequestDesc::Head(server.Url("/hello")), calls);
+  EXPECT_EQ(r->result(), Result::Success);
+  EXPECT_EQ(r->responseCode(), 200);
+  EXPECT_EQ(r->text(), "");
+  EXPECT_EQ(r->responseHeader("Content-Length"), "11");
+}
+
+TEST_F(HttpClientTest, FormPostEscapesNamesAndValues) {
+  int calls = 0;
+  auto r = Run(HttpRequestDesc::PostForm(server.Url("/echo"), {{"ValoreCaricato", "a&b=c d"}, {"name with space", "ü+%"}}),
+               calls);
+  EXPECT_EQ(r->result(), Result::Success);
+  std::lock_guard lock(server.mutex);
+  EXPECT_EQ(server.lastMethod, "POST");
+  EXPECT_EQ(server.lastContentType, "application/x-www-form-urlencoded");
+  EXPECT_EQ(server.lastBody, "ValoreCaricato=a%26b%3Dc+d&name+with+space=%C3%BC%2B%25");
+  const std::vector<std::pair<std::string, std::string>> expected = {{"ValoreCaricato", "a&b=c d"},
+                                                                     {"name with space", "ü+%"}};
+  EXPECT_EQ(server.lastParams, expected);
+}
+
+TEST_F(HttpClientTest, PutSendsTheBodyWithItsType) {
+  const std::string json = R"({"event":"start","value":1.5,"text":"a \"quoted\" word"})";
+  int calls = 0;
+  auto r = Run(HttpRequestDesc::Put(server.Url("/echo"), json, "application/json"), calls);
+  EXPECT_EQ(r->result(), Result::Success);
+  EXPECT_EQ(r->responseCode(), 201);
+  std::lock_guard lock(server.mutex);
+  EXPECT_EQ(server.lastMethod, "PUT");
+  EXPECT_EQ(server.lastBody, json);
+  EXPECT_EQ(server.lastContentType, "application/json");
+}
+
+TEST_F(HttpClientTest, RequestsThatCannotStartFailAtTheNextPoll) {
+  struct Case { HttpRequestDesc desc; const char* inError; };
+  HttpRequestDesc deleteMethod = HttpRequestDesc::Get(server.Url("/hello"));
+  deleteMethod.method = "DELETE";
+  HttpRequestDesc injectedHeader = HttpRequestDesc::Get(server.Url("/hello"));
+  injectedHeader.headers = {{"X-Id", "1\r\nX-Injected: yes"}};
+  const Case cases[] = {
+      {HttpRequestDesc::Get(""), "empty URL"},
+      {HttpRequestDesc::Get("ftp://127.0.0.1/file"), "scheme"},
+      {HttpRequestDesc::Get("file:///etc/passwd"), "scheme"},
+      {HttpRequestDesc::Get("127.0.0.1/no-scheme"), "malformed"},
+      {HttpRequestDesc::Get("http://"), "malformed"},
+      {HttpRequestDesc::Get("http://bad host/"), "malformed"},
+      {deleteMethod, "method"},
+      {injectedHeader, "header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desc.url);
+    int calls = 0;
+    auto r = client.Send(c.desc);
+    r->onComplete = [&](HttpRequest&) { ++calls; };
+    EXPECT_FALSE(r->isDone());
+    EXPECT_EQ(calls, 0);
+    client.Poll();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(r->result(), Result::ConnectionError);
+    EXPECT_NE(r->error().find(c.inError), std::string::npos) << r->error();
+    client.Poll();
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedWithinLimitsAndSchemes) {
+  struct Case { const char* path; Result result; };
+  for (const Case& c : {Case{"/redirect", Result::Success}, Case{"/loop", Result::ProtocolError},
+                        Case{"/to-ftp", Result::ConnectionError}}) {
+    int calls = 0;
+    auto r = Run(HttpRequestDesc::Get(server.Url(c.path)), calls);
+    EXPECT_EQ(r->result(), c.result) << c.path << ": " << r->error();
+    if (c.result == Result::Success) {
+      EXPECT_EQ(r->text(), "hello world");
+    }
+  }
+}
+
+TEST_F(HttpClientTest, AbortEndsTheRequestAndCallsBackOnceAtThePoll) {
+  int calls = 0;
+  Result resultInCallback = Result::InProgress;
+  auto r = client.Send(HttpRequestDesc::Get(server.Url("/slow")));
+  auto other = client.Send(HttpRequestDesc::Get(server.Url("/slow")));
+  r->onComplete = [&](HttpRequest& done) {
+    ++calls;
+    resultInCallback = done.result();
+  };
+  for (int i = 0; i < 10; ++i) client.Poll();
+  r->Abort();
+  EXPECT_TRUE(r->isDone());
+  EXPECT_EQ(r->result(), Result::Aborted);
+  EXPECT_EQ(calls, 0);
+  client.Poll();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(resultInCallback, Result::Aborted);
+  r->Abort();
+  client.Poll();
+  EXPECT_EQ(calls, 1);
+
+  EXPECT_EQ(client.pendingCount(), 1u);
+  client.AbortAll();
+  EXPECT_EQ(other->result(), Result::Aborted);
+  client.Poll();
+  EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, DestroyedClientAbortsWithoutCallingBack) {
+  auto owned = std::make_unique<HttpClient>();
+  int calls = 0;
+  auto r = owned->Send(HttpRequestDesc::Get(server.Url("/slow")));
+  r->onComplete = [&](HttpRequest&) { ++calls; };
+  for (int i = 0; i < 10; ++i) owned->Poll();
+  owned.reset();
+  EXPECT_TRUE(r->isDone());
+  EXPECT_EQ(r->result(), Result::Aborted);
+  r->Abort();  // harmless once the client is gone
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
+  std::shared_ptr<HttpRequest> second;
+  int secondCalls = 0;
+  auto first = client.Send(HttpRequestDesc::Get(server.Url("/hello")));
+  first->onComplete = [&](HttpRequest&) {
+    second = client.Send(HttpRequestDesc::Get(server.Url("/status/404")));
+    second->onComplete = [&](HttpRequest&) { ++secondCalls; };
+  };
+  ASSERT_TRUE(PollUntil([&] { return secondCalls > 0; }));
+  EXPECT_EQ(first->result(), Result::Success);
+  EXPECT_EQ(second->responseCode(), 404);
+  EXPECT_EQ(secondCalls, 1);
+}
