@@ -1,0 +1,68 @@
+#pragma once
+// Scripted input: a JSON list of timed events, replayed through InputInjector.
+//
+//   [ {"t": 0.5, "type": "down", "id": 0, "x": 100, "y": 200},
+//     {"t": 0.6, "type": "move", "id": 0, "x": 120, "y": 200},
+//     {"t": 0.7, "type": "up", "id": 0},
+//     {"t": 1,   "type": "key", "key": "Escape"}, {"t": 1.1, "type": "keyup", "key": "Escape"},
+//     {"t": 2,   "type": "mouse", "button": 0, "x": 10, "y": 10}, {"t": 2.1, "type": "mouseup"},
+//     {"t": 3,   "type": "pause"}, {"t": 3.5, "type": "resume"}, {"t": 4, "type": "quit"} ]
+//
+// t: seconds of real time since the player started (>= 0). x, y: pixels from the bottom-left.
+// Finger events: down, move (x, y required), up (x, y optional), cancel; id >= 0 (default 0).
+// Mouse events: mouse (press), mouseup (release), button 0..2 (default 0), x, y optional (a
+// move first); mousemove needs x, y. Keys: key (press), keyup (release), key = a KeyCode name.
+// pause/resume set the application's pause state, quit asks the engine to quit.
+// Events keep their file order among equal times.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+struct InputScriptEvent {
+  enum class Type { Down, Move, Up, Cancel, Key, KeyUp, Mouse, MouseUp, MouseMove, Pause, Resume, Quit };
+  double t = 0;
+  Type type = Type::Down;
+  long long id = 0;
+  int button = 0;
+  KeyCode key = KeyCode::None;
+  bool hasPosition = false;
+  Vector2 position;
+};
+
+class InputScript {
+ public:
+  // Reads a script file. On failure returns false, leaves `out` empty and sets `error` to a
+  // message naming the file and, for a bad entry, its index and field.
+  static bool Load(const std::string& path, InputScript& out, std::string& error);
+  // The same for script text (`origin` names it in messages).
+  static bool Parse(const std::string& text, const std::string& origin, InputScript& out, std::string& error);
+
+  std::vector<InputScriptEvent> events;  // sorted by time
+};
+
+// Replays a script in the current engine context from a Phase::FrameStart hook: each frame, every
+// event whose time has come is injected, in order. Destroying the player (or Stop) ends the
+// replay; the hook then removes itself.
+class InputScriptPlayer {
+ public:
+  explicit InputScriptPlayer(InputScript script);
+  ~InputScriptPlayer();
+  InputScriptPlayer(const InputScriptPlayer&) = delete;
+  InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
+
+  void Start();  // times count from now
+  void Stop();
+  bool finished() const;  // every event was played
+  size_t played() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace engine
