@@ -31,7 +31,8 @@ class Files {
   // fsync, rename over the target, fsync of the folder. When a step up to the rename fails, the
   // temporary file is removed, the old file is left as it was and false is returned. When only
   // the final folder sync fails, the new content is already in place but may not survive a
-  // power loss: false is returned with a reason saying so.
+  // power loss: false is returned with a reason saying so. The new file is readable and writable
+  // by its owner only.
   static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
   // Reads a whole file into `out` (binary). False when it cannot be opened or read.
