@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/store/Files.h"
+#include "engine/store/Settings.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ TestHarness::~TestHarness() {
   Logger::RemoveListener(logListener_);
   Logger::SetEchoToStderr(true);
   Files::SetPrivateDir("");
+  Settings::Reset();  // overrides a test set do not leak into the next one
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }

@@ -8,7 +8,8 @@
 //   EXPECT_TRUE(h.RunUntil([&] { return done; }, 5.0));
 //
 // The harness owns a temporary private data folder (made under /tmp, removed afterwards) and
-// points engine::Files at it. Work that other threads post with Engine::PostToMainThread runs at
+// points engine::Files at it; when it ends, engine::Settings forgets every override and file
+// value (the settings are process-wide). Work that other threads post with Engine::PostToMainThread runs at
 // the start of the next Step, in posting order.
 #include <cstdint>
 #include <functional>
