@@ -1,9 +1,9 @@
 # Build helpers shared by every module.
 #
 # ludo_module(NAME [DIR dir] [DEPS ...] [PRIVATE_DEPS ...] [PCH_JSON])
-#   A static library made of every .cpp below DIR (default: the current folder).
-#   Consumers link it as a whole archive, so that components registering themselves from
-#   static initialisers are never dropped by the linker.
+#   A shared library made of every .cpp below DIR (default: the current folder). Shared, so that
+#   components registering themselves from static initialisers are never dropped by the linker
+#   and a library reached by two paths is still linked once.
 # ludo_test(NAME [DIR dir] [DEPS ...] [PCH_JSON])
 #   One test executable per module, discovered by CTest before the run.
 
@@ -36,15 +36,9 @@ function(ludo_module name)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "// no sources yet\n")
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} SHARED ${srcs})
   target_include_directories(${name} PUBLIC ${LUDO_ROOT})
-  foreach(d ${M_DEPS})
-    if(d MATCHES "^ludo_|^engine_")
-      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${d}>")
-    else()
-      target_link_libraries(${name} PUBLIC ${d})
-    endif()
-  endforeach()
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
   target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
   if(M_PCH_JSON)
     ludo_json_pch(${name})
@@ -62,13 +56,7 @@ function(ludo_test name)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${LUDO_ROOT})
-  foreach(d ${T_DEPS})
-    if(d MATCHES "^ludo_|^engine_")
-      target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${d}>")
-    else()
-      target_link_libraries(${name} PRIVATE ${d})
-    endif()
-  endforeach()
+  target_link_libraries(${name} PRIVATE ${T_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
   if(T_PCH_JSON)
     ludo_json_pch(${name})

@@ -9,10 +9,6 @@ namespace engine {
 namespace {
 using json = nlohmann::ordered_json;
 const json& J(const void* p) { return *static_cast<const json*>(p); }
-const json& Null() {
-  static const json n;
-  return n;
-}
 }  // namespace
 
 bool Data::isNull() const { return !node_ || J(node_).is_null(); }

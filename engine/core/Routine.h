@@ -116,9 +116,9 @@ struct RoutineHandle {
 namespace detail {
 // Records the wait in the routine's shared state and suspends.
 struct WaitAwaiter {
-  WaitKind kind;
+  WaitKind kind = WaitKind::None;
   double seconds = 0;
-  std::function<bool()> predicate;
+  std::function<bool()> predicate = nullptr;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h);
   void await_resume() const noexcept {}
@@ -126,21 +126,21 @@ struct WaitAwaiter {
 }  // namespace detail
 
 struct NextFrame {
-  detail::WaitAwaiter operator co_await() const { return {WaitKind::NextFrame}; }
+  detail::WaitAwaiter operator co_await() const { return {WaitKind::NextFrame, 0, nullptr}; }
 };
 struct WaitForEndOfFrame {
-  detail::WaitAwaiter operator co_await() const { return {WaitKind::EndOfFrame}; }
+  detail::WaitAwaiter operator co_await() const { return {WaitKind::EndOfFrame, 0, nullptr}; }
 };
 struct WaitForFixedUpdate {
-  detail::WaitAwaiter operator co_await() const { return {WaitKind::FixedUpdate}; }
+  detail::WaitAwaiter operator co_await() const { return {WaitKind::FixedUpdate, 0, nullptr}; }
 };
 struct WaitForSeconds {
   float seconds;
-  detail::WaitAwaiter operator co_await() const { return {WaitKind::GameTime, seconds}; }
+  detail::WaitAwaiter operator co_await() const { return {WaitKind::GameTime, seconds, nullptr}; }
 };
 struct WaitForSecondsRealtime {
   float seconds;
-  detail::WaitAwaiter operator co_await() const { return {WaitKind::RealTime, seconds}; }
+  detail::WaitAwaiter operator co_await() const { return {WaitKind::RealTime, seconds, nullptr}; }
 };
 struct WaitUntil {
   std::function<bool()> predicate;
