@@ -30,6 +30,11 @@ void Guarded(const char* what, F&& f) {
 }
 }  // namespace
 
+static std::vector<void (*)(Engine&)>& Initializers() {
+  static std::vector<void (*)(Engine&)> list;
+  return list;
+}
+
 struct Engine::RoutineEntry {
   uint64_t id = 0;
   Ref<Component> owner;
@@ -58,7 +63,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainQueueM
   activeScene_ = scenes_.back().get();
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
   dontDestroyScene_ = scenes_.back().get();
+  for (auto fn : Initializers()) fn(*this);
 }
+
+void Engine::AddContextInitializer(void (*fn)(Engine&)) { Initializers().push_back(fn); }
 
 Engine::~Engine() {
   quitting_ = true;

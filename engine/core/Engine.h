@@ -50,6 +50,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // Modules that must start with every context (input polling, ...) register a function here
+  // from a static initialiser; each new context calls them in registration order.
+  static void AddContextInitializer(void (*fn)(Engine&));
+
   static Engine& Current();          // aborts when there is none
   static Engine* CurrentOrNull();
   const EngineOptions& options() const { return options_; }
