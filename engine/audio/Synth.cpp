@@ -510,7 +510,7 @@ void RenderEvent(const Event& e, int rate, Noise& noise, std::vector<float>& out
     if (e.wave == Wave::Noise) {
       v = noise.Next();
     } else {
-      double f = e.fromHz * std::exp(glide * x) * detune;
+      double f = glide != 0.0 ? e.fromHz * std::exp(glide * x) * detune : e.fromHz * detune;
       if (o.vibratoCents > 0) f *= std::exp2(o.vibratoCents / 1200.0 * std::sin(2.0 * kPi * o.vibratoRate * t));
       const double dt = f / rate;
       v = f < nyquist ? Oscillator(e.wave, phase, dt) : 0.0;

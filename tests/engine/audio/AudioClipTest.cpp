@@ -25,7 +25,7 @@ void Put32(Bytes& b, uint32_t v) {
 }
 void PutId(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
 
-struct WavSpec {
+struct WavLayout {
   uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
   uint16_t subFormat = 1;
   uint16_t channels = 1;
@@ -36,7 +36,7 @@ struct WavSpec {
 };
 
 // A WAV file holding `data` as the sample bytes.
-Bytes MakeWav(const WavSpec& s, const Bytes& data) {
+Bytes MakeWav(const WavLayout& s, const Bytes& data) {
   Bytes fmt;
   Put16(fmt, s.format);
   Put16(fmt, s.channels);
@@ -79,7 +79,7 @@ std::shared_ptr<engine::AudioClip> Decode(const Bytes& b, std::string* error = n
 
 struct FormatCase {
   const char* label;
-  WavSpec spec;
+  WavLayout layout;
   Bytes data;
   std::vector<float> expect;
 };
@@ -89,10 +89,10 @@ class WavFormats : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(WavFormats, DecodesSamples) {
   const FormatCase& c = GetParam();
   std::string error;
-  auto clip = Decode(MakeWav(c.spec, c.data), &error);
+  auto clip = Decode(MakeWav(c.layout, c.data), &error);
   ASSERT_TRUE(clip) << error;
-  EXPECT_EQ(clip->channels, c.spec.channels);
-  EXPECT_EQ(clip->frequency, static_cast<int>(c.spec.rate));
+  EXPECT_EQ(clip->channels, c.layout.channels);
+  EXPECT_EQ(clip->frequency, static_cast<int>(c.layout.rate));
   ASSERT_EQ(clip->data.size(), c.expect.size());
   for (size_t i = 0; i < c.expect.size(); ++i) EXPECT_NEAR(clip->data[i], c.expect[i], 1e-6) << i;
 }
