@@ -76,6 +76,8 @@ class Camera : public Component {
   static void Reflect(Reflector<Camera>& r);
 
  private:
+  int cullingMaskBits() const { return cullingMask.value; }
+  void SetCullingMaskBits(int v) { cullingMask = LayerMask(v); }
   float aspect_ = 0.0f;
 };
 

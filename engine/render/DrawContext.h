@@ -111,8 +111,15 @@ class DrawContext {
     Matrix4x4 m;
     bool world = false;
   };
+  void Emit(const Vector2* screen, const Color* colors, const Vector2* uvs, int n, const int* idx, int ni,
+            const Texture* texture);
+  void EmitClipInfo(bool& clipped, int clip[4]) const;
+
   DrawList& list_;
   const Camera* camera_ = nullptr;
+  Matrix4x4 viewProj_;
+  Vector3 camPos_, camFwd_;
+  float near_ = 0;
   int width_ = 0, height_ = 0;
   Rect viewport_;
   int sortKey_ = 0;

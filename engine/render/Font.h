@@ -37,7 +37,8 @@ class Font {
   // The face used for bold text: the bold face when there is one (else this face, emboldened).
   std::shared_ptr<Font> boldFace() const { return bold_; }
   void SetBoldFace(std::shared_ptr<Font> f) { bold_ = std::move(f); }
-  const std::vector<unsigned char>& bytes() const { return bytes_; }
+  const std::vector<unsigned char>& bytes() const { return *bytes_; }
+  std::shared_ptr<const std::vector<unsigned char>> sharedBytes() const { return bytes_; }
   uint64_t fontId() const { return id_; }
 
   // Metrics at a pixel size (from the face; no rasterisation).
@@ -46,7 +47,7 @@ class Font {
 
  private:
   Font() = default;
-  std::vector<unsigned char> bytes_;
+  std::shared_ptr<const std::vector<unsigned char>> bytes_;
   std::shared_ptr<Font> bold_;
   uint64_t id_ = 0;
 };

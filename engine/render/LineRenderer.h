@@ -53,6 +53,8 @@ class LineRenderer : public Renderer {
   std::shared_ptr<Material> DefaultMaterial() const override;
 
  private:
+  std::vector<Vector3> positionsCopy() const { return positions_; }
+  void SetPositionsValue(std::vector<Vector3> p) { positions_ = std::move(p); }
   std::vector<Vector3> positions_;
   mutable std::vector<Vector3> scratch_;
 };

@@ -45,7 +45,10 @@ class MeshFilter : public Component {
   static void Reflect(Reflector<MeshFilter>& r);
 
  private:
+  std::string primitiveName() const { return primitive_; }
+  void SetPrimitiveName(std::string name);
   const Mesh* own_ = nullptr;
+  std::string primitive_;
 };
 
 // Draws the MeshFilter's mesh of its object with its material's tint and _MainTex.

@@ -140,6 +140,11 @@ class ParticleSystem : public Renderer {
 
  private:
   enum class State { Stopped, Playing, Paused };
+  // Parameterless forms for authored calls.
+  void PlayAll() { Play(true); }
+  void StopAll() { Stop(true); }
+  void PauseAll() { Pause(true); }
+  void ClearAll() { Clear(true); }
   void Step(float dt);
   void EmitOne();
   float Random01();

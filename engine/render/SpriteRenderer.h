@@ -63,6 +63,8 @@ class SortingGroup : public Component {
   void SetSortingLayerID(int id);
   int sortingOrder = 0;
 
+  void OnEnable() override;
+  void OnDisable() override;
   static void Reflect(Reflector<SortingGroup>& r);
 
  private:

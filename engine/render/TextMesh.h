@@ -32,6 +32,18 @@ class TextMesh : public Renderer {
 
  protected:
   std::shared_ptr<Material> DefaultMaterial() const override;
+
+ private:
+  TextSettings Settings(float sizePx) const;
+  const TextLayout& LayoutAt(float sizePx) const;
+  Vector2 LocalSize() const;  // the block in local units
+  mutable TextLayout layout_;
+  mutable std::string layoutText_;
+  mutable float layoutPx_ = -1;
+  mutable uint64_t layoutStyle_ = 0;
+  mutable Vector2 localSize_;
+  mutable std::string sizeText_;
+  mutable uint64_t sizeStyle_ = ~0ull;
 };
 
 }  // namespace engine

@@ -86,8 +86,10 @@ class RenderTexture : public Texture {
   // Fills the target with a colour (as a clear would) on the CPU and on the back end.
   void Clear(const Color& c);
 
-  // Called by the back end after drawing into the target (pixels bottom row first).
-  void StoreRendered(std::vector<Color32> pixels);
+  // For the back end: the CPU copy to fill after drawing into the target (bottom row first),
+  // then MarkRendered.
+  std::vector<Color32>& backendPixels() { return pixels_; }
+  void MarkRendered() { ++version_; }
   bool backendDirty() const { return backendDirty_; }  // CPU content newer than the back end's
   void MarkBackendSynced() { backendDirty_ = false; }
 
