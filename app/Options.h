@@ -1,0 +1,28 @@
+#pragma once
+// Command line of the executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  long long frames = -1;          // -1: run until quit
+  std::string screenshot;         // PNG of the last frame
+  std::string dataDir;            // private files and preferences
+  std::string inputScript;        // timed finger and key events
+  std::string logFile;
+  std::optional<uint32_t> seed;
+  std::string scene;              // first scene ("" = the start-up scene)
+  std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns false with a one-line message.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// The game's executable: a window (or, with --headless, a deterministic run without one).
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/Files.h"
+#include "engine/store/Settings.h"
+
+namespace {
+
+int Fail(const std::string& message, int code = 2) {
+  std::fprintf(stderr, "ludoverra: %s\n", message.c_str());
+  return code;
+}
+
+bool CanWrite(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options opt;
+  std::string error;
+  if (!app::ParseOptions(argc, argv, opt, error)) return Fail(error + "\n" + app::Usage());
+  if (opt.help) {
+    std::puts(app::Usage());
+    return 0;
+  }
+
+  // Check every file named on the command line before anything starts.
+  engine::InputScript script;
+  if (!opt.inputScript.empty() && !engine::InputScript::Load(opt.inputScript, script, error))
+    return Fail("cannot use the input script: " + error);
+  if (!opt.logFile.empty() && !engine::Logger::SetFile(opt.logFile))
+    return Fail("cannot write the log file " + opt.logFile);
+  if (!opt.screenshot.empty() && !CanWrite(opt.screenshot))
+    return Fail("cannot write the screenshot " + opt.screenshot);
+  if (!opt.dataDir.empty()) {
+    if (!engine::Files::CreateDirectories(opt.dataDir, &error))
+      return Fail("cannot use the data directory " + opt.dataDir + ": " + error);
+    engine::Files::SetPrivateDir(opt.dataDir);
+  }
+
+  engine::EngineOptions eo;
+  eo.headless = opt.headless;
+  if (opt.seed) eo.seed = *opt.seed;
+  eo.dataDir = opt.dataDir;
+  engine::Engine engine(eo);
+
+  app::LoadSettings(opt.settings);
+
+  engine::RenderOptions ro;
+  ro.headless = opt.headless;
+  if (!engine::RenderSystem::Init(ro)) return Fail("cannot start the renderer (see the log)", 1);
+
+  app::StartServices(opt.headless);
+  std::unique_ptr<engine::InputScriptPlayer> player;
+  if (!opt.inputScript.empty()) {
+    player = std::make_unique<engine::InputScriptPlayer>(std::move(script));
+    player->Start();
+  }
+  if (!app::OpenFirstScene(opt.scene, error)) {
+    engine::RenderSystem::Shutdown();
+    return Fail(error, 1);
+  }
+
+  const double fixedFrame = 1.0 / 60.0;
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+    if (engine.quitRequested()) break;
+    double dt = fixedFrame;
+    if (!opt.headless) {
+      // Real time, capped by the target frame rate (vsync otherwise).
+      int fps = engine::Application::targetFrameRate();
+      uint64_t now = SDL_GetPerformanceCounter();
+      dt = static_cast<double>(now - last) / freq;
+      if (fps > 0 && dt < 1.0 / fps) {
+        SDL_Delay(static_cast<uint32_t>((1.0 / fps - dt) * 1000.0));
+        now = SDL_GetPerformanceCounter();
+        dt = static_cast<double>(now - last) / freq;
+      }
+      last = now;
+      if (frame == 0) dt = fixedFrame;
+    }
+    engine.Step(dt);
+  }
+
+  bool shotOk = true;
+  if (!opt.screenshot.empty()) shotOk = engine::RenderSystem::SaveScreenshot(opt.screenshot);
+  engine.Quit();
+  app::StopServices();
+  engine::RenderSystem::Shutdown();
+  engine::Logger::SetFile("");
+  if (!shotOk) return Fail("cannot write the screenshot " + opt.screenshot, 1);
+  return 0;
+}
