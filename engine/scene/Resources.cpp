@@ -341,6 +341,8 @@ void EnsureProjectLayers() {
 
 std::string Resources::AssetsDir() { return CurrentResourceState().assetsDir; }
 
+void Resources::ApplyProjectLayers() { EnsureProjectLayers(); }
+
 std::shared_ptr<void> Resources::LoadUntyped(const std::string& path, std::type_index type) {
   std::string error;
   FindResult r;

@@ -95,6 +95,12 @@ class Resources {
   // The file of the resource `path` with extension `ext` (".ttf" or "ttf"); "" when not listed.
   static std::string FilePath(const std::string& path, const std::string& ext);
 
+  // Applies the project's layer names (Settings/Layers.json, {"8": "Giocatore", ...}) to
+  // engine::Layers once per context, when the file exists. The loaders call it before their first
+  // build; code that asks for layer names before any load may call it. Throws DataError when the
+  // file is malformed.
+  static void ApplyProjectLayers();
+
   // Drops cached assets that nobody else holds; returns how many. Templates stay: handles to
   // them are weak and cannot be counted.
   static size_t UnloadUnusedAssets();

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -43,8 +44,6 @@ TemplateLoader::SceneObjects BuildSceneFile(const std::string& entry, const std:
 
 }  // namespace
 
-Scene* AsyncOperation::scene() const { return IsListed(scene_) ? scene_ : nullptr; }
-
 struct SceneManagerState {
   enum class Kind { Activate, AsyncLoad, Unload };
   struct Task {
@@ -54,6 +53,7 @@ struct SceneManagerState {
     std::string name;
     LoadSceneMode mode = LoadSceneMode::Single;
     Scene* scene = nullptr;
+    uint64_t sceneSerial = 0;
     std::vector<Ref<GameObject>> roots;  // built, waiting for activation
     std::shared_ptr<AsyncOperation> op;
     bool built = false;
@@ -65,6 +65,24 @@ struct SceneManagerState {
   Event<Scene*, Scene&> activeChanged;
   std::vector<Task> tasks;
   uint64_t nextSeq = 1;
+  // Scenes are known by address; a serial per address tells a scene from a later one that
+  // happens to reuse the address of an unloaded one.
+  std::unordered_map<const Scene*, uint64_t> serials;
+  uint64_t nextSerial = 1;
+
+  uint64_t Serial(const Scene* s) {
+    auto it = serials.find(s);
+    if (it != serials.end()) return it->second;
+    return serials[s] = nextSerial++;
+  }
+  uint64_t Fresh(const Scene* s) { return serials[s] = nextSerial++; }
+  bool Same(const Scene* s, uint64_t serial) { return IsListed(s) && Serial(s) == serial; }
+  Scene& Create(const std::string& name, uint64_t* serial) {
+    Scene& s = Engine::Current().CreateScene(name);
+    s.isLoaded = false;
+    *serial = Fresh(&s);
+    return s;
+  }
 
   SceneManagerState() {
     Engine::Current().AddHook(Phase::FrameEnd, 1000, [this] { Process(); });
@@ -79,9 +97,10 @@ struct SceneManagerState {
     return tasks.back();
   }
 
-  static void Finish(AsyncOperation* op, Scene* scene) {
+  static void Finish(AsyncOperation* op, Scene* scene, uint64_t serial = 0) {
     if (!op) return;
     op->scene_ = scene;
+    op->sceneSerial_ = serial;
     op->progress_ = 1;
     op->done_ = true;
   }
@@ -125,12 +144,13 @@ struct SceneManagerState {
           }
           if (t.op->allowSceneActivation) {
             Activate(t);
-            Finish(t.op.get(), IsListed(t.scene) ? t.scene : nullptr);
+            if (Same(t.scene, t.sceneSerial)) Finish(t.op.get(), t.scene, t.sceneSerial);
+            else Finish(t.op.get(), nullptr);
             finished[i] = true;
           }
           break;
         case Kind::Unload:
-          UnloadNow(t.scene, true);
+          if (Same(t.scene, t.sceneSerial)) UnloadNow(t.scene, true);
           Finish(t.op.get(), nullptr);
           finished[i] = true;
           break;
@@ -152,9 +172,7 @@ struct SceneManagerState {
     }
     try {
       auto objs = BuildSceneFile(entry, t.name);
-      Scene& s = Engine::Current().CreateScene(t.name);
-      s.isLoaded = false;
-      t.scene = &s;
+      t.scene = &Create(t.name, &t.sceneSerial);
       for (GameObject* g : objs.roots) t.roots.emplace_back(g);
     } catch (const DataError& e) {
       LogError(std::string("SceneManager: ") + e.what());
@@ -162,6 +180,7 @@ struct SceneManagerState {
     }
     t.built = true;
     t.op->scene_ = t.scene;
+    t.op->sceneSerial_ = t.sceneSerial;
     t.op->progress_ = 0.9f;
     return true;
   }
@@ -169,16 +188,22 @@ struct SceneManagerState {
   void Activate(Task& t) {
     Engine& e = Engine::Current();
     Scene* s = t.scene;
-    if (!IsListed(s)) {  // unloaded before it was activated
+    if (!Same(s, t.sceneSerial)) {  // unloaded before it was activated
       DestroyRoots(t.roots);
       return;
     }
     Scene* before = &e.activeScene();
+    const uint64_t beforeSerial = Serial(before);
     if (t.mode == LoadSceneMode::Single) {
-      std::vector<Scene*> others;
+      std::vector<std::pair<Scene*, uint64_t>> others;
       for (auto& sc : e.scenes())
-        if (sc.get() != s && sc.get() != &e.dontDestroyScene() && sc->isLoaded) others.push_back(sc.get());
-      for (Scene* o : others) UnloadNow(o, false);
+        if (sc.get() != s && sc.get() != &e.dontDestroyScene() && sc->isLoaded) others.emplace_back(sc.get(), Serial(sc.get()));
+      for (auto& [o, serial] : others)
+        if (Same(o, serial)) UnloadNow(o, false);
+      if (!Same(s, t.sceneSerial)) {  // unloaded by a listener meanwhile
+        DestroyRoots(t.roots);
+        return;
+      }
     }
     std::vector<GameObject*> roots;
     for (auto& r : t.roots)
@@ -190,37 +215,44 @@ struct SceneManagerState {
       s->AddRoot(g);
     }
     s->isLoaded = true;
-    if (t.mode == LoadSceneMode::Single) {
-      e.SetActiveScene(*s);
-      if (before != s) activeChanged.Invoke(IsListed(before) ? before : nullptr, *s);
-    } else if (before != &e.activeScene()) {
-      activeChanged.Invoke(IsListed(before) ? before : nullptr, e.activeScene());
+    Scene* previous = Same(before, beforeSerial) ? before : nullptr;
+    if (t.mode == LoadSceneMode::Single) e.SetActiveScene(*s);
+    if (&e.activeScene() != previous) activeChanged.Invoke(previous, e.activeScene());
+    // Every root first, then each tree's creation steps: Awake and OnEnable of the whole scene
+    // run here, Start on the next frame.
+    for (GameObject* g : roots) {
+      if (!IsAlive(g)) continue;
+      GameObject* parent = g->parentObject();
+      g->RefreshActive(parent ? parent->activeInHierarchy() : true);
     }
-    for (GameObject* g : roots)
-      if (IsAlive(g) && g->scene() == s) g->RefreshActive(true);
-    if (IsListed(s)) loaded.Invoke(*s, t.mode);
+    if (Same(s, t.sceneSerial)) loaded.Invoke(*s, t.mode);
   }
 
   // Destroys the scene's objects and drops the scene.
   void UnloadNow(Scene* s, bool reportActive) {
     Engine& e = Engine::Current();
     if (!IsListed(s) || s == &e.dontDestroyScene()) return;
-    Scene* before = &e.activeScene();
-    std::vector<GameObject*> roots = s->rootObjects();
-    for (GameObject* g : roots)
-      if (IsAlive(g)) DestroyImmediate(g);
-    if (!IsListed(s)) return;
+    const uint64_t serial = Serial(s);
+    const bool wasActive = &e.activeScene() == s;
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* g : s->rootObjects()) roots.emplace_back(g);
+    for (auto& r : roots)
+      if (GameObject* g = r.get()) DestroyImmediate(g);
+    if (!Same(s, serial)) return;
     s->isLoaded = false;
     unloaded.Invoke(*s);
-    if (!IsListed(s)) return;
+    if (!Same(s, serial)) return;
     e.UnloadScene(*s);
-    if (reportActive && before == s) activeChanged.Invoke(nullptr, e.activeScene());
+    serials.erase(s);
+    if (reportActive && wasActive) activeChanged.Invoke(nullptr, e.activeScene());
   }
 };
 
 namespace {
 SceneManagerState& State() { return Engine::Current().Service<SceneManagerState>(); }
 }  // namespace
+
+Scene* AsyncOperation::scene() const { return scene_ && State().Same(scene_, sceneSerial_) ? scene_ : nullptr; }
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   SceneManagerState& st = State();
@@ -231,11 +263,10 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     return nullptr;
   }
   auto objs = BuildSceneFile(entry, name);
-  Scene& s = Engine::Current().CreateScene(name);
-  s.isLoaded = false;
   auto& t = st.Add(SceneManagerState::Kind::Activate);
   t.name = name;
   t.mode = mode;
+  Scene& s = st.Create(name, &t.sceneSerial);
   t.scene = &s;
   for (GameObject* g : objs.roots) t.roots.emplace_back(g);
   return &s;
@@ -265,11 +296,12 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
     return nullptr;
   }
   for (auto& t : st.tasks)
-    if (t.kind == SceneManagerState::Kind::Unload && t.scene == &scene) return t.op;
+    if (t.kind == SceneManagerState::Kind::Unload && st.Same(t.scene, t.sceneSerial) && t.scene == &scene) return t.op;
   auto op = std::make_shared<AsyncOperation>();
   auto& t = st.Add(SceneManagerState::Kind::Unload);
   t.name = scene.name();
   t.scene = &scene;
+  t.sceneSerial = st.Serial(&scene);
   t.op = op;
   return op;
 }

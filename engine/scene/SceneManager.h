@@ -19,6 +19,7 @@
 //   then.
 // Events: sceneLoaded after the scene's objects ran Awake/OnEnable; sceneUnloaded after its
 // objects were destroyed; activeSceneChanged(previous or nullptr when it was unloaded, next).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,7 @@ class AsyncOperation {
   bool done_ = false;
   float progress_ = 0;
   Scene* scene_ = nullptr;
+  uint64_t sceneSerial_ = 0;
 };
 
 class SceneManager {

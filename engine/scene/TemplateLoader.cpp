@@ -200,6 +200,10 @@ class Builder final : public LoadContext {
   std::shared_ptr<void> ResolveAsset(const Data& d, std::type_index type, const char*) override {
     if (!d.isObject() || !d.find("asset").isString())
       throw DataError("expected an asset {\"asset\": \"path\"}, found " + Describe(d));
+    if (type == std::type_index(typeid(GameObject))) {
+      GameObject* g = ResolveTemplate(d);
+      return std::shared_ptr<GameObject>(std::shared_ptr<void>(), g);
+    }
     std::string error;
     std::shared_ptr<void> a = FindAsset(d.find("asset").asString(), type, &error);
     if (!a) throw DataError(error);
@@ -388,6 +392,7 @@ class Builder final : public LoadContext {
     GameObject* g = Instantiate(*source, parent, false);
     if (!g) Fail(label, "template \"" + tplPath + "\" could not be copied");
     if (!parent) roots.push_back(g);
+    CopyActiveFlags(*source, *g);
     if (name) g->name = name->get<std::string>();
     if (parent && dynamic_cast<RectTransform*>(parent)) {
       size_t next = 0;
@@ -395,6 +400,15 @@ class Builder final : public LoadContext {
     }
     if (overrides) work_.push_back({g, nullptr, overrides, Join(parentPath, g->name), ""});
     return g;
+  }
+
+  // The engine's copy does not carry the objects' own active flags over; the copy is inert, so
+  // setting them runs nothing.
+  static void CopyActiveFlags(const GameObject& from, GameObject& to) {
+    to.SetActive(from.activeSelf());
+    const auto& a = from.transform().children();
+    const auto& b = to.transform().children();
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) CopyActiveFlags(a[i]->gameObject(), b[i]->gameObject());
   }
 
   static void CollectAnchored(const Transform& t, std::vector<Vector2>* out) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Resources.h"
 
@@ -112,4 +113,36 @@ TEST_F(ResourcesTest, AsyncLoadCompletesOnALaterFrame) {
   engine->RemoveHook(hook);
   engine->Step(1.0 / 60);
   EXPECT_TRUE(inFrame->isDone());
+}
+
+TEST_F(ResourcesTest, ProjectLayersAreAppliedOnceAndCheckedWhenMalformed) {
+  EXPECT_EQ(LayerMask::NameToLayer("Giocatore"), -1);
+  Resources::ApplyProjectLayers();
+  EXPECT_EQ(LayerMask::NameToLayer("Giocatore"), 8);
+  EXPECT_EQ(LayerMask::NameToLayer("Avversario"), 9);
+  EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+
+  const std::pair<const char*, const char*> bad[] = {
+      {R"({"32": "Fuori"})", "Settings/Layers.json: \"32\" is not a layer number from 0 to 31"},
+      {R"({"otto": "X"})", "Settings/Layers.json: \"otto\" is not a layer number from 0 to 31"},
+      {R"({"8": 8})", "Settings/Layers.json: layer 8: expected a name"},
+      {R"(["Giocatore"])", "Settings/Layers.json: expected an object"},
+      {R"({"8": )", "Settings/Layers.json: invalid JSON"},
+  };
+  for (auto& [text, message] : bad) {
+    Layers::ResetToDefaults();
+    assets.Write("Settings/Layers.json", text);
+    Engine fresh([&] {
+      EngineOptions o;
+      o.assetsDir = assets.dir();
+      return o;
+    }());
+    try {
+      Resources::LoadTemplate("Loader/Cell");
+      ADD_FAILURE() << text;
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("Avversario"), -1) << "a malformed file applies nothing";
+  }
 }

@@ -63,6 +63,8 @@ TEST_F(SceneManagerTest, SingleAndAdditiveLoads) {
   EXPECT_EQ(Probe("Title")->target.get(), GameObject::Find("Button"));
   EXPECT_EQ(Probe("Button")->target.get(), GameObject::Find("Title/Logo"));
   EXPECT_EQ(GameObject::Find("Decor")->scene(), menu);
+  EXPECT_EQ(GameObject::Find("Decor/Glow"), nullptr) << "authored inactive";
+  EXPECT_TRUE(GameObject::Find("Decor/Mark"));
 
   GameObject* keeper = GameObject::Create("Keeper");
   DontDestroyOnLoad(*keeper);
@@ -175,6 +177,18 @@ TEST_F(SceneManagerTest, UnloadIsDoneAFrameLater) {
   EXPECT_EQ(SceneManager::UnloadSceneAsync("Extra"), nullptr);
   EXPECT_EQ(SceneManager::UnloadSceneAsync(engine->dontDestroyScene()), nullptr);
   EXPECT_EQ(log.lines.size(), 2u) << log.All();
+
+  // A scene that a Single load unloads first is not unloaded twice.
+  SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+  Frame();
+  TakeEvents();
+  SceneManager::LoadScene("Gioco");
+  auto late = SceneManager::UnloadSceneAsync("Extra");
+  ASSERT_TRUE(late);
+  Frame();
+  EXPECT_TRUE(late->isDone());
+  EXPECT_EQ(TakeEvents(), (Strings{"unloaded Menu", "unloaded Extra", "active - -> Gioco", "loaded Gioco single"}));
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
 
 TEST_F(SceneManagerTest, MissingAndBrokenScenesChangeNothing) {

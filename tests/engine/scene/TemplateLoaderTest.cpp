@@ -147,6 +147,7 @@ TEST_F(TemplateTest, NestedTemplateWithOverridesAndRepeat) {
   EXPECT_EQ(markProbe->label, "mark");
   EXPECT_EQ(markProbe->target.get(), &board->transform().Find("Grid/Cella1")->gameObject());
   EXPECT_EQ(root->target.get(), mark) << "a reference may reach inside a template copy";
+  EXPECT_FALSE(special->transform().Find("Glow")->gameObject().activeSelf()) << "copies keep inactive objects inactive";
 
   // repeated template copies keep the template's own references, remapped to each copy.
   int copies = 0;
