@@ -271,20 +271,20 @@ class Builder final : public LoadContext {
   }
 
   void BuildRepeat(const json& node, Transform* parent, const std::string& parentPath, const std::string& slot, int depth) {
-    const json& spec = node["repeat"];
+    const json& rep = node["repeat"];
     std::string label = Join(parentPath, slot);
-    if (!spec.is_object()) Fail(label, "repeat: expected {\"count\": N, \"step\": [dx, dy, dz], \"name\": \"...{i}\"}, found " + Describe(spec));
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+    if (!rep.is_object()) Fail(label, "repeat: expected {\"count\": N, \"step\": [dx, dy, dz], \"name\": \"...{i}\"}, found " + Describe(rep));
+    for (auto it = rep.begin(); it != rep.end(); ++it)
       if (it.key() != "count" && it.key() != "step" && it.key() != "name") Fail(label, "repeat: unknown key \"" + it.key() + "\"");
-    auto count = spec.find("count");
-    if (count == spec.end()) Fail(label, "repeat: \"count\" is missing");
+    auto count = rep.find("count");
+    if (count == rep.end()) Fail(label, "repeat: \"count\" is missing");
     if (!count->is_number_integer()) Fail(label, "repeat.count: expected a whole number, found " + Describe(*count));
     const bool tooMany = count->is_number_unsigned() && count->get<unsigned long long>() > static_cast<unsigned long long>(kMaxRepeat);
     const long long n = tooMany ? kMaxRepeat + 1 : count->get<long long>();
     if (n < 0 || n > kMaxRepeat)
       Fail(label, "repeat.count: " + count->dump() + " is outside 0.." + std::to_string(kMaxRepeat));
     Vector3 step;
-    if (auto s = spec.find("step"); s != spec.end()) {
+    if (auto s = rep.find("step"); s != rep.end()) {
       try {
         FieldCodec<Vector3>::Read(step, Data(&*s), *this);
       } catch (const DataError& e) {
@@ -292,7 +292,7 @@ class Builder final : public LoadContext {
       }
     }
     const json* pattern = nullptr;
-    if (auto p = spec.find("name"); p != spec.end()) {
+    if (auto p = rep.find("name"); p != rep.end()) {
       if (!p->is_string()) Fail(label, "repeat.name: expected text, found " + Describe(*p));
       pattern = &*p;
     }
