@@ -64,6 +64,11 @@ Bounds Collider::bounds() const {
   if (!entry_ || !entry_->shape) return Bounds();
   btVector3 mn, mx;
   entry_->shape->getAabb(w->ShapeWorldPose(*entry_), mn, mx);
+  if (entry_->shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
+    const btVector3 pad(physics3d::kAabbPad, physics3d::kAabbPad, physics3d::kAabbPad);
+    mn += pad;
+    mx -= pad;
+  }
   Bounds b;
   b.SetMinMax(FromBt(mn), FromBt(mx));
   return b;

@@ -146,8 +146,11 @@ void World::RemoveCollider(Collider& c, bool deliverExits) {
   ColliderEntry* e = c.entry_;
   if (!e) return;
   std::vector<Event> exits;
-  for (const Pair& p : current_)
-    if (p.uidA == e->uid || p.uidB == e->uid) exits.push_back(Event{EventKind::Exit, p});
+  for (const Pair& p : current_) {
+    if (p.uidA != e->uid && p.uidB != e->uid) continue;
+    bool skipB = enterSideBPending_ && p.uidA == enterUidA_ && p.uidB == enterUidB_;
+    exits.push_back(Event{EventKind::Exit, p, skipB});
+  }
   std::erase_if(current_, [&](const Pair& p) { return p.uidA == e->uid || p.uidB == e->uid; });
   Detach(*e);
   c.entry_ = nullptr;
@@ -241,7 +244,7 @@ void World::BuildShape(ColliderEntry& e, const ShapeDesc& d, const Vector3& scal
     case ShapeDesc::Type::Box: {
       Vector3 he = Abs(Vector3::Scale(d.size, as)) * 0.5f;
       he = Vector3::Max(he, Vector3(kMinExtent, kMinExtent, kMinExtent));
-      auto box = std::make_unique<btBoxShape>(ToBt(he));
+      auto box = std::make_unique<Padded<btBoxShape>>(ToBt(he));
       box->setMargin(std::min(0.04f, 0.2f * std::min({he.x, he.y, he.z})));
       e.volume = 8 * he.x * he.y * he.z;
       e.shape = std::move(box);
@@ -249,7 +252,7 @@ void World::BuildShape(ColliderEntry& e, const ShapeDesc& d, const Vector3& scal
     }
     case ShapeDesc::Type::Sphere: {
       float r = std::max(kMinExtent, std::fabs(d.radius) * std::max({as.x, as.y, as.z}));
-      e.shape = std::make_unique<btSphereShape>(r);
+      e.shape = std::make_unique<Padded<btSphereShape>>(r);
       e.volume = 4.0f / 3.0f * Math::PI * r * r * r;
       break;
     }
@@ -259,9 +262,9 @@ void World::BuildShape(ColliderEntry& e, const ShapeDesc& d, const Vector3& scal
       float r = std::max(kMinExtent, std::fabs(d.radius) * radial);
       float h = std::fabs(d.height) * as[axis];
       float cyl = std::max(0.0f, h - 2 * r);
-      if (axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-      else if (axis == 1) e.shape = std::make_unique<btCapsuleShape>(r, cyl);
-      else e.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+      if (axis == 0) e.shape = std::make_unique<Padded<btCapsuleShapeX>>(r, cyl);
+      else if (axis == 1) e.shape = std::make_unique<Padded<btCapsuleShape>>(r, cyl);
+      else e.shape = std::make_unique<Padded<btCapsuleShapeZ>>(r, cyl);
       e.volume = Math::PI * r * r * cyl + 4.0f / 3.0f * Math::PI * r * r * r;
       break;
     }
@@ -317,7 +320,7 @@ void World::BuildShape(ColliderEntry& e, const ShapeDesc& d, const Vector3& scal
         e.shape = std::make_unique<btEmptyShape>();
         e.volume = 0;
       } else if (d.convex || forDynamic) {
-        auto hull = std::make_unique<btConvexHullShape>();
+        auto hull = std::make_unique<Padded<btConvexHullShape>>();
         for (const btVector3& p : pts) hull->addPoint(p, false);
         hull->recalcLocalAabb();
         hull->setMargin(0.004f);
@@ -330,7 +333,7 @@ void World::BuildShape(ColliderEntry& e, const ShapeDesc& d, const Vector3& scal
         e.meshArray = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(e.meshIndices.size() / 3), e.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
             static_cast<int>(pts.size()), e.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true);
+        e.shape = std::make_unique<Padded<btBvhTriangleMeshShape>>(e.meshArray.get(), true);
       }
       break;
     }
@@ -854,8 +857,22 @@ void World::Dispatch(std::vector<Event>& events) {
   const int depth = depth_++;
   while (scratch_.size() <= static_cast<size_t>(depth)) scratch_.push_back(std::make_unique<Scratch>());
   for (const Event& ev : list) {
+    if (ev.kind == EventKind::Enter) {
+      uint64_t savedA = enterUidA_, savedB = enterUidB_;
+      bool savedPending = enterSideBPending_;
+      enterUidA_ = ev.pair.uidA;
+      enterUidB_ = ev.pair.uidB;
+      enterSideBPending_ = true;
+      DeliverSide(ev, true, depth);
+      enterSideBPending_ = false;
+      DeliverSide(ev, false, depth);
+      enterUidA_ = savedA;
+      enterUidB_ = savedB;
+      enterSideBPending_ = savedPending;
+      continue;
+    }
     DeliverSide(ev, true, depth);
-    DeliverSide(ev, false, depth);
+    if (!ev.skipB) DeliverSide(ev, false, depth);
   }
   --depth_;
   if (events.empty()) {

@@ -22,6 +22,22 @@ inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z());
 inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
 
+// Every shape reports a bounding box grown by this much. Bullet skips the narrow phase of a
+// compound child whose box does not overlap the other shape's, and two boxes that only touch (a
+// body resting exactly on a floor) fail that test by rounding: the contact would drop for a step.
+constexpr float kAabbPad = 0.002f;
+
+template <class S>
+class Padded final : public S {
+ public:
+  using S::S;
+  void getAabb(const btTransform& t, btVector3& mn, btVector3& mx) const override {
+    S::getAabb(t, mn, mx);
+    mn -= btVector3(kAabbPad, kAabbPad, kAabbPad);
+    mx += btVector3(kAabbPad, kAabbPad, kAabbPad);
+  }
+};
+
 struct BodyEntry;
 
 // The user pointer of every collision object the world owns.
@@ -160,6 +176,7 @@ class World {
   struct Event {
     EventKind kind;
     Pair pair;
+    bool skipB = false;  // an exit for a pair whose enter never reached side B
   };
   struct Scratch {
     std::vector<ObjectId> receivers;
@@ -207,6 +224,9 @@ class World {
   std::vector<Event> events_;
   std::vector<std::unique_ptr<Scratch>> scratch_;
   int depth_ = 0;
+  // The enter being delivered, while side B has not had it yet.
+  uint64_t enterUidA_ = 0, enterUidB_ = 0;
+  bool enterSideBPending_ = false;
 };
 
 }  // namespace engine::physics3d
