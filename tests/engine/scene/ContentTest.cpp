@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "SceneTestSupport.h"
@@ -14,11 +15,14 @@ using namespace scenetest;
 // Every authored template (a .json object with "components" or "children" at the top) and every
 // scene (Scenes/*.json) of the built asset folder loads without an error.
 TEST(AuthoredContent, EveryTemplateAndSceneLoads) {
-  const char* dir = std::getenv("LUDO_ASSETS");
-  if (!dir || !*dir) GTEST_SKIP() << "LUDO_ASSETS is not set (ctest sets it to the built asset folder)";
+  // The built asset folder: LUDO_ASSETS, else the one of this build tree.
+  const char* env = std::getenv("LUDO_ASSETS");
+  EngineOptions options;
+  options.assetsDir = env && *env ? env : LUDO_BUILD_ASSETS;
+  ASSERT_TRUE(std::filesystem::exists(options.assetsDir + "/manifest.txt")) << options.assetsDir;
   std::vector<std::string> templates, scenes;
   {
-    Engine listing;
+    Engine listing(options);
     for (const std::string& entry : Resources::List("")) {
       if (entry.size() <= 5 || entry.compare(entry.size() - 5, 5, ".json") != 0) continue;
       const std::string path = entry.substr(0, entry.size() - 5);
@@ -41,7 +45,7 @@ TEST(AuthoredContent, EveryTemplateAndSceneLoads) {
     }
   }
   for (const std::string& t : templates) {
-    Engine engine;
+    Engine engine(options);
     LogRecorder log(LogType::Error);
     try {
       EXPECT_TRUE(Resources::LoadTemplate(t)) << t;
@@ -51,7 +55,7 @@ TEST(AuthoredContent, EveryTemplateAndSceneLoads) {
     EXPECT_TRUE(log.lines.empty()) << t << ":\n" << log.All();
   }
   for (const std::string& s : scenes) {
-    Engine engine;
+    Engine engine(options);
     LogRecorder log(LogType::Error);
     try {
       ASSERT_TRUE(SceneManager::LoadScene(s)) << s;
