@@ -349,7 +349,12 @@ class Builder final : public LoadContext {
     if (!type->isComponent) Fail(path, "\"" + typeName + "\" is not a component type");
     if (type->IsA(TypeOf<Transform>()))
       Fail(path, typeName + ": every object has its transform already (author \"position\", \"rotation\", \"scale\" or \"rect\")");
-    Component* comp = g.AddComponent(*type);
+    Component* comp = nullptr;
+    try {
+      comp = g.AddComponent(*type);
+    } catch (const std::exception& e) {
+      Fail(path, typeName + ": " + e.what());
+    }
     if (!comp) Fail(path, typeName + ": cannot be created (abstract, or no default constructor)");
     if (auto e = c.find("enabled"); e != c.end()) {
       try {
