@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/detail/World.h"
 
@@ -25,14 +26,9 @@ bool ShapeDesc::SameAs(const ShapeDesc& o) const {
     case Type::Box: return size == o.size;
     case Type::Sphere: return radius == o.radius;
     case Type::Capsule: return radius == o.radius && height == o.height && direction == o.direction;
-    case Type::Mesh: {
-      auto vs = [](const std::vector<Vector3>* v) { return v ? v->size() : 0; };
-      auto ts = [](const std::vector<int>* t) { return t ? t->size() : 0; };
-      auto vd = [](const std::vector<Vector3>* v) { return v ? static_cast<const void*>(v->data()) : nullptr; };
-      auto td = [](const std::vector<int>* t) { return t ? static_cast<const void*>(t->data()) : nullptr; };
-      return convex == o.convex && meshVersion == o.meshVersion && vs(vertices) == vs(o.vertices) &&
-             ts(triangles) == ts(o.triangles) && vd(vertices) == vd(o.vertices) && td(triangles) == td(o.triangles);
-    }
+    case Type::Mesh:
+      return convex == o.convex && mesh == o.mesh && meshVersion == o.meshVersion && vertexData == o.vertexData &&
+             triangleData == o.triangleData && vertexCount == o.vertexCount && triangleCount == o.triangleCount;
   }
   return false;
 }
@@ -230,20 +226,24 @@ void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
       .Field("direction", &CapsuleCollider::direction);
 }
 
-void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles) {
-  vertices = std::move(newVertices);
-  triangles = std::move(newTriangles);
-  ++meshVersion_;
-}
 void MeshCollider::DescribeShape(ShapeDesc& out) const {
   out.type = ShapeDesc::Type::Mesh;
-  out.vertices = &vertices;
-  out.triangles = &triangles;
   out.convex = convex;
   out.meshVersion = meshVersion_;
+  const Mesh* m = sharedMesh.get();
+  if (!m)
+    if (auto* filter = GetComponent<MeshFilter>()) m = filter->sharedMesh.get();
+  if (!m) return;
+  out.mesh = m;
+  out.vertices = &m->vertices;
+  out.triangles = &m->triangles;
+  out.vertexData = m->vertices.data();
+  out.triangleData = m->triangles.data();
+  out.vertexCount = m->vertices.size();
+  out.triangleCount = m->triangles.size();
 }
 void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
-  r.Field("vertices", &MeshCollider::vertices).Field("triangles", &MeshCollider::triangles).Field("convex", &MeshCollider::convex);
+  r.Field("sharedMesh", &MeshCollider::sharedMesh).Field("convex", &MeshCollider::convex);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Rigidbody;
+class Mesh;
 
 namespace physics3d {
 struct ColliderEntry;
@@ -31,9 +32,15 @@ struct ShapeDesc {
   float radius = 0.5f;     // sphere, capsule
   float height = 2;        // capsule, caps included
   int direction = 1;       // capsule axis: 0 x, 1 y, 2 z
-  const std::vector<Vector3>* vertices = nullptr;  // mesh
+  // Mesh: the lists are read while the shape is built only; the values after them tell a changed
+  // mesh from the one the shape was built from.
+  const std::vector<Vector3>* vertices = nullptr;
   const std::vector<int>* triangles = nullptr;
   bool convex = false;
+  const void* mesh = nullptr;
+  const void* vertexData = nullptr;
+  const void* triangleData = nullptr;
+  size_t vertexCount = 0, triangleCount = 0;
   uint64_t meshVersion = 0;
   bool SameAs(const ShapeDesc& o) const;
 };
@@ -97,16 +104,15 @@ class CapsuleCollider : public Collider {
   static void Reflect(Reflector<CapsuleCollider>& r);
 };
 
-// A triangle mesh in the object's local frame. Non-convex meshes suit static and kinematic
-// colliders; on a dynamic body the convex hull of the vertices is used. After editing the lists in
-// place call SetMesh (or MarkMeshChanged) so the shape is rebuilt.
+// A triangle mesh (the render module's Mesh) in the object's local frame. Without a mesh of its
+// own it takes the one of the object's MeshFilter. Non-convex meshes suit static and kinematic
+// colliders; on a dynamic body the convex hull of the vertices is used. After editing a mesh's
+// lists in place call MarkMeshChanged so the shape is rebuilt (a new mesh is noticed by itself).
 class MeshCollider : public Collider {
  public:
-  std::vector<Vector3> vertices;
-  std::vector<int> triangles;  // three vertex indices per triangle
+  std::shared_ptr<Mesh> sharedMesh;
   bool convex = false;
 
-  void SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles);
   void MarkMeshChanged() { ++meshVersion_; }
   void DescribeShape(physics3d::ShapeDesc& out) const override;
   static void Reflect(Reflector<MeshCollider>& r);

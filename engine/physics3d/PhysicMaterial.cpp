@@ -1,6 +1,11 @@
 #include "engine/physics3d/PhysicMaterial.h"
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/scene/Resources.h"
 
 namespace engine {
 
@@ -34,5 +39,30 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::FromJson(const std::string& text
   if (error) error->clear();
   return m;
 }
+
+namespace {
+
+// Resources: "Materiali/Gomma.physicMaterial" is found as "Materiali/Gomma".
+std::shared_ptr<PhysicMaterial> LoadPhysicMaterial(const std::string& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = file + ": cannot be read";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto m = PhysicMaterial::FromJson(text.str(), &why);
+  if (!m) {
+    if (error) *error = file + ": " + why;
+    return nullptr;
+  }
+  if (m->name.empty()) m->name = std::filesystem::path(file).stem().string();
+  return m;
+}
+
+const bool g_physicMaterialLoader = (Resources::RegisterLoader<PhysicMaterial>({".physicMaterial"}, &LoadPhysicMaterial), true);
+
+}  // namespace
 
 }  // namespace engine

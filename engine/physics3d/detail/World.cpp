@@ -340,6 +340,8 @@ void World::BuildShape(ColliderEntry& e, const ShapeDesc& d, const Vector3& scal
   }
   e.shape->setUserPointer(&e);
   e.desc = d;
+  e.desc.vertices = nullptr;  // only the identity values are kept
+  e.desc.triangles = nullptr;
   e.scale = scale;
 }
 
