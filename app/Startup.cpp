@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "engine/core/Reflection.h"
+
 #include "engine/audio/components/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Resources.h"
@@ -27,8 +29,13 @@ bool OpenFirstScene(const std::string& name, std::string& error) {
     error = "no scene \"" + scene + "\" among the resources";
     return false;
   }
-  if (!engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Single)) {
-    error = "the scene \"" + scene + "\" could not be loaded (see the log)";
+  try {
+    if (!engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Single)) {
+      error = "the scene \"" + scene + "\" could not be loaded (see the log)";
+      return false;
+    }
+  } catch (const engine::DataError& e) {
+    error = std::string("the scene \"") + scene + "\" is broken: " + e.what();
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/base/LeakSuppressions.h"
 #include "app/Startup.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"

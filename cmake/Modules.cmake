@@ -55,8 +55,9 @@ function(ludo_test name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${LUDO_ROOT}/tests/support/TestEnvironment.cpp)
   target_include_directories(${name} PRIVATE ${LUDO_ROOT})
+  target_compile_definitions(${name} PRIVATE LUDO_TEST_ASSETS="${CMAKE_BINARY_DIR}/assets")
   target_link_libraries(${name} PRIVATE ${T_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
   if(T_PCH_JSON)
@@ -65,6 +66,5 @@ function(ludo_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LUDO_ASSETS=${CMAKE_BINARY_DIR}/assets;LSAN_OPTIONS=suppressions=${LUDO_ROOT}/scripts/lsan.supp"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()

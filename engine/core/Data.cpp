@@ -1,5 +1,7 @@
 #include "engine/core/Data.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Reflection.h"
@@ -40,9 +42,16 @@ bool Data::asBool() const {
   throw DataError("expected true/false, found " + kindName());
 }
 long long Data::asInt() const {
+  if (J(node_).is_number_unsigned()) {
+    auto u = J(node_).get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+      throw DataError("the number " + dump() + " is too large");
+    return static_cast<long long>(u);
+  }
   if (isInteger()) return J(node_).get<long long>();
   if (isNumber()) {
     double d = J(node_).get<double>();
+    if (!(d >= -9.2e18 && d <= 9.2e18)) throw DataError("the number " + dump() + " is out of range");
     if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<long long>(d);
     throw DataError("expected a whole number, found " + dump());
   }

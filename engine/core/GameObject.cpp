@@ -262,6 +262,7 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, MapRemapper& rem
   auto* g = new GameObject(src.name, rect);
   g->tag = src.tag;
   g->layer = src.layer;
+  g->SetActive(src.activeSelf());  // only the flag: the copy is inert while it is being built
   made.push_back(g);
   remap.map[MapRemapper::Key(src.id())] = g->id();
   remap.map[MapRemapper::Key(src.transform().id())] = g->transform().id();
@@ -310,6 +311,20 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
       });
     }
   }
+  // UI copies keep their anchored positions under the new parent (parents first).
+  std::vector<std::pair<RectTransform*, Vector2>> anchored;
+  {
+    std::vector<const Transform*> src{&original.transform()};
+    std::vector<Transform*> dst{&root->transform()};
+    for (size_t i = 0; i < src.size(); ++i) {
+      if (auto* r = dynamic_cast<RectTransform*>(dst[i]))
+        if (auto* o = dynamic_cast<const RectTransform*>(src[i])) anchored.emplace_back(r, o->anchoredPosition());
+      for (int k = 0; k < src[i]->childCount() && k < dst[i]->childCount(); ++k) {
+        src.push_back(src[i]->GetChild(k));
+        dst.push_back(dst[i]->GetChild(k));
+      }
+    }
+  }
   if (worldPositionStays && !original.isTemplate()) {
     root->transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
   }
@@ -323,6 +338,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
     else {
       root->transform().SetLocalPosition(p);
       root->transform().SetLocalRotation(q);
+      for (auto& [r, a] : anchored) r->SetAnchoredPosition(a);
     }
   } else if (!wasTemplateBuild) {
     e.activeScene().AddRoot(root);

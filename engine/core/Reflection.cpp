@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -148,7 +149,11 @@ void RemapRecord(const TypeInfo& t, void* obj, const RefRemapper& m) {
 // ---- primitive codecs ----
 
 namespace {
-float ReadFloat(const Data& d) { return static_cast<float>(d.asNumber()); }
+float ReadFloat(const Data& d) {
+  double v = d.asNumber();
+  if (!(v >= -3.4e38 && v <= 3.4e38)) throw DataError("the number " + d.dump() + " is out of range");
+  return static_cast<float>(v);
+}
 
 std::vector<float> ReadFloats(const Data& d, size_t minN, size_t maxN, const char* what) {
   if (!d.isArray() || d.size() < minN || d.size() > maxN)
@@ -172,7 +177,12 @@ bool FieldCodec<bool>::Set(bool& out, const Value& v) {
 }
 
 ENGINE_CODEC_NAME(int, "int")
-void FieldCodec<int>::Read(int& out, const Data& d, LoadContext&) { out = static_cast<int>(d.asInt()); }
+void FieldCodec<int>::Read(int& out, const Data& d, LoadContext&) {
+  long long v = d.asInt();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    throw DataError("the number " + d.dump() + " is out of range");
+  out = static_cast<int>(v);
+}
 Value FieldCodec<int>::Get(const int& v) { return Value(v); }
 bool FieldCodec<int>::Set(int& out, const Value& v) {
   if (!v.isNumber() && v.kind() != Value::Kind::Bool) return false;
@@ -183,7 +193,8 @@ bool FieldCodec<int>::Set(int& out, const Value& v) {
 ENGINE_CODEC_NAME(unsigned, "unsigned int")
 void FieldCodec<unsigned>::Read(unsigned& out, const Data& d, LoadContext&) {
   long long v = d.asInt();
-  if (v < 0) throw DataError("expected a number of zero or more, found " + std::to_string(v));
+  if (v < 0 || v > std::numeric_limits<unsigned>::max())
+    throw DataError("expected a number from 0 to 4294967295, found " + std::to_string(v));
   out = static_cast<unsigned>(v);
 }
 Value FieldCodec<unsigned>::Get(const unsigned& v) { return Value(static_cast<int>(v)); }

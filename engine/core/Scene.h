@@ -1,6 +1,6 @@
 #pragma once
 // A loaded scene: a named list of root objects. Loading scenes from authored files lives in
-// engine/core/SceneManager.h; this type is the container.
+// engine/scene/SceneManager.h; this type is the container.
 #include <string>
 #include <vector>
 
