@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -216,6 +217,33 @@ SDL_Texture* Backend::TextureFor(const Texture* t) {
   return e.tex;
 }
 
+namespace {
+// An axis-aligned quad of uniform colour (two triangles as DrawContext makes them: 0 1 2, 0 2 3),
+// drawn by the software renderer far faster as a copy than as triangles.
+bool AsRect(const DrawList::Vertex* v, const int* ix, SDL_FRect& dst, float uv[4], bool& flipX, bool& flipY) {
+  if (ix[0] != ix[3] || ix[2] != ix[4]) return false;
+  const DrawList::Vertex &a = v[ix[0]], &b = v[ix[1]], &c = v[ix[2]], &d = v[ix[5]];
+  auto same = [](float p, float q) { return std::fabs(p - q) < 1e-3f; };
+  if (!same(a.x, b.x) || !same(c.x, d.x) || !same(b.y, c.y) || !same(a.y, d.y)) return false;
+  if (!same(a.u, b.u) || !same(c.u, d.u) || !same(b.v, c.v) || !same(a.v, d.v)) return false;
+  auto col = [](const DrawList::Vertex& p) { return (uint32_t(p.r) << 24) | (uint32_t(p.g) << 16) | (uint32_t(p.b) << 8) | p.a; };
+  if (col(a) != col(b) || col(a) != col(c) || col(a) != col(d)) return false;
+  // Whole pixels, as the triangle rasteriser covers them (pixel centres inside the quad).
+  float x0 = std::round(std::min(a.x, c.x)), x1 = std::round(std::max(a.x, c.x));
+  float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+  if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+  dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+  // u grows with x unless mirrored; v grows downwards unless mirrored.
+  flipX = (c.x > a.x) != (c.u > a.u);
+  flipY = (a.y > b.y) != (a.v > b.v);
+  uv[0] = std::min(a.u, c.u);
+  uv[1] = std::min(a.v, b.v);
+  uv[2] = std::max(a.u, c.u);
+  uv[3] = std::max(a.v, b.v);
+  return true;
+}
+}  // namespace
+
 void Backend::Execute(DrawList& list, RenderStats& stats) {
   const size_t n = list.cmds.size();
   if (n == 0) return;
@@ -228,15 +256,21 @@ void Backend::Execute(DrawList& list, RenderStats& stats) {
                      [&](uint32_t a, uint32_t b) { return list.cmds[a].sortKey < list.cmds[b].sortKey; });
   const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
   const int nv = static_cast<int>(list.vertices.size());
+  const bool software = name_ == "software";
   size_t i = 0;
+  auto flush = [&](SDL_Texture* tex) {
+    if (batch_.empty()) return;
+    SDL_RenderGeometry(renderer_, tex, verts, nv, batch_.data(), static_cast<int>(batch_.size()));
+    ++stats.drawCalls;
+    stats.trianglesDrawn += static_cast<int>(batch_.size() / 3);
+    batch_.clear();
+  };
   while (i < n) {
     const DrawList::Cmd& first = list.cmds[order_[i]];
-    batch_.clear();
     size_t j = i;
     while (j < n) {
       const DrawList::Cmd& c = list.cmds[order_[j]];
       if (c.texture != first.texture || c.clipped != first.clipped || (c.clipped && !(c.clip == first.clip))) break;
-      batch_.insert(batch_.end(), list.indices.begin() + c.firstIndex, list.indices.begin() + c.firstIndex + c.indexCount);
       ++j;
     }
     if (first.clipped) {
@@ -250,9 +284,45 @@ void Backend::Execute(DrawList& list, RenderStats& stats) {
       i = j;
       continue;
     }
-    SDL_RenderGeometry(renderer_, tex, verts, nv, batch_.data(), static_cast<int>(batch_.size()));
-    ++stats.drawCalls;
-    stats.trianglesDrawn += static_cast<int>(batch_.size() / 3);
+    batch_.clear();
+    for (size_t k = i; k < j; ++k) {
+      const DrawList::Cmd& c = list.cmds[order_[k]];
+      const int* ix = list.indices.data() + c.firstIndex;
+      uint32_t t = 0;
+      while (t < c.indexCount) {
+        SDL_FRect dst;
+        float uv[4];
+        bool fx = false, fy = false;
+        if (software && t + 6 <= c.indexCount && AsRect(list.vertices.data(), ix + t, dst, uv, fx, fy)) {
+          flush(tex);
+          const DrawList::Vertex& v = list.vertices[static_cast<size_t>(ix[t])];
+          if (tex) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            SDL_Rect src{static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::lround(uv[2] * tw)) - src.x);
+            src.h = std::max(1, static_cast<int>(std::lround(uv[3] * th)) - src.y);
+            SDL_SetTextureColorMod(tex, v.r, v.g, v.b);
+            SDL_SetTextureAlphaMod(tex, v.a);
+            int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+            if (flip) SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else SDL_RenderCopyF(renderer_, tex, &src, &dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+          } else {
+            SDL_SetRenderDrawColor(renderer_, v.r, v.g, v.b, v.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+          }
+          ++stats.drawCalls;
+          stats.trianglesDrawn += 2;
+          t += 6;
+          continue;
+        }
+        batch_.insert(batch_.end(), ix + t, ix + std::min<uint32_t>(t + 3, c.indexCount));
+        t += 3;
+      }
+    }
+    flush(tex);
     i = j;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

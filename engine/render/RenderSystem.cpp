@@ -33,6 +33,13 @@ bool RenderSystem::Init(const RenderOptions& options) {
     return false;
   }
   Screen::SetSize(w.backend->width(), w.backend->height());
+  if (!options.headless) {
+    float ddpi = 0;
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(w.backend->window(), &winW, &winH);
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0 && winW > 0)
+      Screen::SetDpi(ddpi * static_cast<float>(w.backend->width()) / static_cast<float>(winW));
+  }
   Sprite::SetRasterDensity(static_cast<float>(w.backend->height()) / 20.0f / 100.0f);
   return true;
 }

@@ -83,7 +83,8 @@ void RenderWorld::UpdateVisibility() {
 
 void RenderWorld::SortFor(const Camera& cam) {
   items_.clear();
-  std::unordered_map<const GameObject*, SortingGroup*> groupOf;
+  auto& groupOf = groupOf_;
+  groupOf.clear();
   for (SortingGroup* g : groups)
     if (g->isActiveAndEnabled()) groupOf[&g->gameObject()] = g;
   Vector3 camPos = cam.transform().position(), camFwd = cam.transform().forward();

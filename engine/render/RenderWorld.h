@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,6 +18,7 @@ namespace engine {
 
 class Camera;
 class Component;
+class GameObject;
 class Renderer;
 class SpriteMask;
 class SortingGroup;
@@ -103,7 +105,7 @@ class RenderWorld {
   std::vector<SortItem> items_;
   std::vector<Camera*> frameCameras_;
   DrawList list_;
-  std::vector<Bounds> boundsScratch_;
+  std::unordered_map<const GameObject*, SortingGroup*> groupOf_;
 };
 
 // The current context's render state (created on first use).
