@@ -37,15 +37,17 @@ class AnimationState {
 
  private:
   friend class Animation;
-  float fadeTarget_ = 0;
-  float fadeSpeed_ = 0;
-  float lastEventTime_ = 0;
+  float fadeTarget_ = 1;
+  float fadeSpeed_ = 0;    // weight per second; 0: no fade
+  bool stopAtZero_ = false;  // fading out: stop once the weight reaches 0
+  bool justStarted_ = false;
 };
 
 class Animation : public Component {
  public:
   Animation();
   Animation(const Animation& o);
+  ~Animation() override;
 
   std::shared_ptr<AnimationClip> clip;
   std::vector<std::shared_ptr<AnimationClip>> clips;  // authored; each becomes a state by name
@@ -77,7 +79,6 @@ class Animation : public Component {
   void Update(float deltaTime);
 
   void Awake() override;
-  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -86,12 +87,15 @@ class Animation : public Component {
   void EngineTick();
 
  private:
-  struct Binding;
+  void PlayByName(std::string name) { Play(std::string_view(name)); }
+  struct Runtime;
   void EnsureStates();
-  void Apply(float dt);
-  void BindClip(const AnimationClip& c);
+  void Apply();
+  void FireEvents(AnimationState& s, float from, float to, bool includeStart);
+  const std::vector<int>& BindingsOf(const AnimationClip& c);
+  AnimationState* Find(std::string_view name) const;
   std::vector<std::unique_ptr<AnimationState>> states_;
-  std::vector<std::unique_ptr<Binding>> bindings_;
+  std::unique_ptr<Runtime> rt_;
   bool statesBuilt_ = false;
 };
 

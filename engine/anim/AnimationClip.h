@@ -20,6 +20,8 @@
 //    "spriteCurves": [{"path": "", "type": "SpriteRenderer", "keys": [{"time": 0, "sprite": "X/Y"}]}],
 //    "events": [{"time": 0.5, "function": "Hit", "intParameter": 1}]}
 // length defaults to the last key's (or event's) time.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,9 +103,16 @@ struct AnimatedProperty {
   bool valid() const { return kind != Kind::None; }
 };
 
+// Euler angle curves of one transform share the angles they write (so that animating x, y and z
+// separately never reads angles back from the rotation). One per player.
+struct EulerCache {
+  std::vector<std::pair<uint64_t, std::shared_ptr<std::array<float, 3>>>> entries;  // by object serial
+};
+
 // Resolves a binding on the animated object; an invalid property when the path, component or
-// property is missing.
-AnimatedProperty ResolveAnimatedProperty(GameObject& root, const AnimationCurveBinding& binding);
+// property is missing. The property holds weak handles: a destroyed target is skipped.
+AnimatedProperty ResolveAnimatedProperty(GameObject& root, const AnimationCurveBinding& binding,
+                                         EulerCache* eulerCache = nullptr);
 
 // Sprite properties of component types outside this module (the UI's Image) register here.
 using SpritePropertyResolver = std::function<AnimatedProperty(Component& c)>;

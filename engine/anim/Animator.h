@@ -126,6 +126,14 @@ class Animator : public Component {
   void EngineTick();
 
  private:
+  // By-name forms for authored event calls.
+  void SetTriggerByName(std::string name) { SetTrigger(std::string_view(name)); }
+  void ResetTriggerByName(std::string name) { ResetTrigger(std::string_view(name)); }
+  void PlayByName(std::string name) { Play(std::string_view(name)); }
+
+ public:
+
+ private:
   struct Runtime;
   bool EnsureRuntime();
   std::unique_ptr<Runtime> rt_;

@@ -74,6 +74,7 @@ class StandaloneInputModule : public Component {
 class EventSystem : public Component {
  public:
   EventSystem();
+  EventSystem(const EventSystem& o);  // settings only; pointer state starts empty
   ~EventSystem() override;
 
   // The enabled event system made current last (null when none).

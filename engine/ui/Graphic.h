@@ -122,8 +122,9 @@ class Graphic : public Component {
 
   // The texture the populated mesh samples (null: colours alone).
   virtual const Texture* mainTexture() const { return nullptr; }
-  // The colour every vertex is multiplied by when drawn (see the top of this file).
+  // The colour drawn (see the top of this file), and the part of it beyond `color`.
   Color FinalColor(float inheritedAlpha) const;
+  Color RenderTint(float inheritedAlpha) const;
 
   // ---- for the UI draw pass ----
   // Fills `vh` with this graphic's triangles in local space (default: its rectangle in `color`).

@@ -81,6 +81,8 @@ class ScrollRect : public Component,
   bool dragging_ = false;
   bool hasPrev_ = false;
   int dragPointer_ = 0;
+  ListenerId hListener_ = 0, vListener_ = 0;
+  Ref<Scrollbar> hBound_, vBound_;
 };
 
 }  // namespace engine
