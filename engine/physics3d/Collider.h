@@ -3,7 +3,8 @@
 // or above it; without one it is static (moved by code like any transform). The object's world
 // scale applies to the shape. Shape fields are plain fields, picked up at the next physics step or
 // query. Disabling a collider (or its object) removes it from the world; a touching pair then
-// gets its exit call at once.
+// gets its exit call at once. The layer collision matrix sees a collider attached to a body on the
+// body's layer; queries see each collider on its own object's layer.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -623,7 +623,7 @@ void World::SyncCollider(ColliderEntry& e) {
   if (d.type == ShapeDesc::Type::Mesh && !d.convex && forDynamic != e.builtForDynamic) rebuild = true;
   if (rebuild) {
     Detach(e);
-    if (d.type == ShapeDesc::Type::Mesh && !d.convex && forDynamic && !e.builtForDynamic && !e.needsRebuild)
+    if (d.type == ShapeDesc::Type::Mesh && !d.convex && forDynamic && !e.builtForDynamic)
       LogWarning("MeshCollider on '" + c.gameObject().name + "': a non-convex mesh on a dynamic body uses its convex hull.");
     BuildShape(e, d, scale, forDynamic);
     Attach(e, attach);
@@ -781,16 +781,17 @@ void World::GatherContacts() {
                      dist};
       ObjectId id0 = e0->collider->id(), id1 = e1->collider->id();
       if (id0.serial < id1.serial) {
-        raw_.push_back(RawContact{id0, id1, e0, e1, rec, pt.getAppliedImpulse()});
+        raw_.push_back(RawContact{id0, id1, static_cast<uint32_t>(raw_.size()), e0, e1, rec, pt.getAppliedImpulse()});
       } else {
         rec.normalToA = -rec.normalToA;
-        raw_.push_back(RawContact{id1, id0, e1, e0, rec, pt.getAppliedImpulse()});
+        raw_.push_back(RawContact{id1, id0, static_cast<uint32_t>(raw_.size()), e1, e0, rec, pt.getAppliedImpulse()});
       }
     }
   }
-  std::stable_sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) {
+  std::sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) {
     if (x.a.serial != y.a.serial) return x.a.serial < y.a.serial;
-    return x.b.serial < y.b.serial;
+    if (x.b.serial != y.b.serial) return x.b.serial < y.b.serial;
+    return x.order < y.order;
   });
   next_.clear();
   contacts_.clear();

@@ -49,10 +49,11 @@ struct ColliderEntry : WorldObject {
   Collider* collider = nullptr;
   uint64_t uid = 0;                      // never reused: tells a re-enabled collider from the old one
   BodyEntry* body = nullptr;             // the body it belongs to (solid child or following trigger)
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleIndexVertexArray> meshArray;  // non-convex meshes
+  // Mesh data first: the shape that reads it goes before it.
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;  // non-convex meshes
+  std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // stand-alone object: static collider or trigger
   int childIndex = -1;                   // index in the body's compound (solid children)
   btTransform localToBody = btTransform::getIdentity();  // shape pose in the body frame
@@ -167,6 +168,7 @@ class World {
   };
   struct RawContact {
     ObjectId a, b;
+    uint32_t order;  // keeps the manifold order within a pair
     ColliderEntry* ea;
     ColliderEntry* eb;
     ContactRec rec;

@@ -33,6 +33,22 @@ TEST_F(RigidbodyTest, FallingBoxLandsFlatAndFallsAsleep) {
   EXPECT_GT(box->transform().position().y, 1.1f);
 }
 
+TEST_F(RigidbodyTest, SleepingBodyWakesWhenItsSupportGoes) {
+  enum class Change { Move, Disable, Destroy };
+  for (Change change : {Change::Move, Change::Disable, Change::Destroy}) {
+    Engine e;
+    GameObject* floor = Floor();
+    GameObject* box = Box("Crate", Vector3(0, 1, 0), Vector3(1, 1, 1), true);
+    e.RunFor(4, Time::fixedDeltaTime());
+    ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+    if (change == Change::Move) floor->transform().SetPosition(Vector3(0, -3, 0));
+    if (change == Change::Disable) floor->GetComponent<Collider>()->SetEnabled(false);
+    if (change == Change::Destroy) Destroy(floor);
+    e.RunFor(0.5, Time::fixedDeltaTime());
+    EXPECT_LT(box->transform().position().y, 0.5f) << static_cast<int>(change);
+  }
+}
+
 TEST_F(RigidbodyTest, SleepThresholdZeroKeepsTheBodyAwake) {
   Floor();
   GameObject* box = Box("Pin", Vector3(0, 1, 0), Vector3(1, 1, 1), true);
