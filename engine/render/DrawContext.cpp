@@ -311,8 +311,7 @@ void DrawContext::DrawTextLayout(const TextLayout& layout, const Vector2& topLef
     if (!page) continue;
     float x0 = topLeft.x + g.rect.xMin(), x1 = topLeft.x + g.rect.xMax();
     float y0 = topLeft.y + g.rect.yMin(), y1 = topLeft.y + g.rect.yMax();
-    float skew = g.italic ? g.rect.height * 0.2f : 0.0f;
-    const Vector2 q[4] = {{x0, y0}, {x0 + skew, y1}, {x1 + skew, y1}, {x1, y0}};
+    const Vector2 q[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
     DrawQuad(q, page, g.uv, g.color * tint);
   }
 }

@@ -44,11 +44,11 @@ struct FaceSize {
 
 struct PageState {
   std::shared_ptr<Texture2D> texture;
-  int penX = 1, penY = 1, rowH = 0;  // top-down packing
+  int penX = 3, penY = 3, rowH = 0;  // top-down packing
 };
 
 struct Cache {
-  std::map<std::tuple<uint64_t, int, bool>, std::unique_ptr<FaceSize>> faces;
+  std::map<std::tuple<uint64_t, int, int>, std::unique_ptr<FaceSize>> faces;
   std::vector<PageState> pages;
   bool ttfReady = false;
   ~Cache() {
@@ -71,15 +71,17 @@ int StepFor(float sizePx) {
   return kSizeSteps[std::size(kSizeSteps) - 1];
 }
 
-// The face of `font` (bold: its bold face or an emboldened copy) at a size step.
-FaceSize* Face(const Font& font, bool bold, int px) {
+// The face of `font` (bold: its bold face or an emboldened copy; italic: slanted by the
+// rasteriser) at a size step.
+FaceSize* Face(const Font& font, bool bold, int px, bool italic = false) {
   const Font* f = &font;
   bool synthBold = false;
   if (bold) {
     if (font.boldFace()) f = font.boldFace().get();
     else synthBold = true;
   }
-  auto key = std::make_tuple(f->fontId(), px, synthBold);
+  int style = (synthBold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+  auto key = std::make_tuple(f->fontId(), px, style);
   Cache& c = C();
   auto it = c.faces.find(key);
   if (it != c.faces.end()) return it->second.get();
@@ -91,7 +93,7 @@ FaceSize* Face(const Font& font, bool bold, int px) {
     face->font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
   }
   if (face->font) {
-    if (synthBold) TTF_SetFontStyle(face->font, TTF_STYLE_BOLD);
+    if (style) TTF_SetFontStyle(face->font, style);
     TTF_SetFontHinting(face->font, TTF_HINTING_LIGHT);
     face->ascent = static_cast<float>(TTF_FontAscent(face->font));
     face->height = static_cast<float>(TTF_FontHeight(face->font));
@@ -108,7 +110,8 @@ FaceSize* Face(const Font& font, bool bold, int px) {
 
 bool Pack(int w, int h, int& page, int& x, int& y) {
   Cache& c = C();
-  if (w + 2 > kPageSize || h + 2 > kPageSize) return false;
+  constexpr int pad = 3;  // keeps neighbours out of reach of a slightly skewed or scaled sample
+  if (w + 2 * pad > kPageSize || h + 2 * pad > kPageSize) return false;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (c.pages.empty() || attempt == 1) {
       PageState p;
@@ -117,16 +120,16 @@ bool Pack(int w, int h, int& page, int& x, int& y) {
       c.pages.push_back(std::move(p));
     }
     PageState& p = c.pages.back();
-    if (p.penX + w + 1 > kPageSize) {
-      p.penX = 1;
-      p.penY += p.rowH + 1;
+    if (p.penX + w + pad > kPageSize) {
+      p.penX = pad;
+      p.penY += p.rowH + pad;
       p.rowH = 0;
     }
-    if (p.penY + h + 1 <= kPageSize) {
+    if (p.penY + h + pad <= kPageSize) {
       page = static_cast<int>(c.pages.size()) - 1;
       x = p.penX;
       y = p.penY;
-      p.penX += w + 1;
+      p.penX += w + pad;
       p.rowH = std::max(p.rowH, h);
       return true;
     }
@@ -387,7 +390,7 @@ TextLayout LayoutText(const TextSettings& s, std::string_view utf8) {
     }
     int step = StepFor(it.sizePx);
     float scale = it.sizePx / static_cast<float>(step);
-    FaceSize* face = Face(*font, it.bold, step);
+    FaceSize* face = Face(*font, it.bold, step, it.italic);
     uint32_t cp = it.cp == '\t' ? ' ' : it.cp;
     const Glyph& g = GlyphOf(*face, cp);
     float kern = prevFace == face ? Kerning(*face, prev, cp) * scale : 0;
@@ -436,7 +439,7 @@ TextLayout LayoutText(const TextSettings& s, std::string_view utf8) {
       maxX = std::max(maxX, end);
       l.ascent = std::max(l.ascent, p.ascent);
       int step = StepFor(p.item->sizePx);
-      FaceSize* f = Face(*font, p.item->bold, step);
+      FaceSize* f = Face(*font, p.item->bold, step, p.item->italic);
       l.descent = std::max(l.descent, (f->height - f->ascent) * p.scale);
     }
     if (l.glyphs.empty()) {

@@ -75,7 +75,7 @@ struct LaidOutGlyph {
   Rect uv;             // in the atlas page
   int atlasPage = -1;  // -1: no picture (space)
   Color color;
-  bool italic = false;
+  bool italic = false;  // drawn from the slanted face
   int charIndex = 0;   // byte offset in the source text
   int line = 0;
   int link = -1;       // index in TextLayout::links, -1 when outside a link

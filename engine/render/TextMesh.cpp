@@ -119,8 +119,7 @@ void TextMesh::Reflect(Reflector<TextMesh>& r) {
       .Field("alignment", &TextMesh::alignment)
       .Field("fontStyle", &TextMesh::fontStyle)
       .Field("color", &TextMesh::color)
-      .Field("richText", &TextMesh::richText)
-      .Field("tabSize", &TextMesh::tabSize);
+      .Field("richText", &TextMesh::richText);
 }
 
 ENGINE_REGISTER_ENUM(engine::FontStyle, {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}})

@@ -22,7 +22,6 @@ class TextMesh : public Renderer {
   FontStyle fontStyle = FontStyle::Normal;
   Color color = Color::white();
   bool richText = true;
-  float tabSize = 4.0f;
 
   // Height of one line in local units.
   float lineHeightUnits() const;
