@@ -50,15 +50,21 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
   return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one()).inverse();
 }
 
+namespace {
+// A camera with a zero size or field of view sees nothing; the conversions stay finite.
+float SafeSize(float s) { return std::fabs(s) < 1e-6f ? 1e-6f : s; }
+float SafeFov(float f) { return Math::Clamp(f, 1e-4f, 179.0f); }
+}  // namespace
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
   const Transform& t = transform();
   Vector3 local = Quaternion::Inverse(t.rotation()) * (p - t.position());  // +z forward
   float a = aspect();
   if (orthographic) {
-    float hh = orthographicSize, hw = orthographicSize * a;
+    float hh = SafeSize(orthographicSize), hw = hh * a;
     return {(local.x / hw + 1) * 0.5f, (local.y / hh + 1) * 0.5f, local.z};
   }
-  float tanHalf = std::tan(fieldOfView * 0.5f * Math::Deg2Rad);
+  float tanHalf = std::tan(SafeFov(fieldOfView) * 0.5f * Math::Deg2Rad);
   float z = local.z;
   float denom = (std::fabs(z) < 1e-7f ? (z < 0 ? -1e-7f : 1e-7f) : z) * tanHalf;
   return {(local.x / (denom * a) + 1) * 0.5f, (local.y / denom + 1) * 0.5f, z};
