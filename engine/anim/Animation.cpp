@@ -69,12 +69,11 @@ Animation::~Animation() {
 }
 
 void Animation::EnsureStates() {
-  if (statesBuilt_) return;
-  statesBuilt_ = true;
+  // Authored clips (and a default clip set later by code) each have a state of their name.
   auto add = [&](const std::shared_ptr<AnimationClip>& c) {
     if (!c) return;
     for (auto& s : states_)
-      if (s->name == c->name) return;
+      if (s->clip == c || s->name == c->name) return;
     auto s = std::make_unique<AnimationState>();
     s->name = c->name;
     s->clip = c;
@@ -83,6 +82,7 @@ void Animation::EnsureStates() {
   };
   add(clip);
   for (auto& c : clips) add(c);
+  statesBuilt_ = true;
 }
 
 AnimationState* Animation::Find(std::string_view name) const {

@@ -227,7 +227,9 @@ void Animator::ResetTrigger(std::string_view name) {
 #define ANIMATOR_GET(id, wanted, field)                                                  \
   if (!const_cast<Animator*>(this)->EnsureRuntime()) return {};                          \
   Runtime::Param* p = rt_->FindParam(id);                                                \
-  if (!p || p->type != wanted) {                                                          \
+  bool ok_ = p && (p->type == wanted || (wanted == AnimatorControllerParameterType::Bool &&  \
+                                         p->type == AnimatorControllerParameterType::Trigger)); \
+  if (!ok_) {                                                                             \
     LogWarning(std::string("Animator on '") + gameObject().name + "': no such parameter"); \
     return {};                                                                            \
   }                                                                                       \

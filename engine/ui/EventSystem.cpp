@@ -435,6 +435,64 @@ void EventSystem::ReleasePointer(PointerEventData& e) {
   }
 }
 
+void EventSystem::ProcessMouse() {
+  const uint64_t frame = Time::frameCount();
+  std::vector<RaycastResult>& hits = raycastScratch_;
+  auto raycastFirst = [&](PointerEventData& e) {
+    RaycastAll(e, hits);
+    e.pointerCurrentRaycast.Clear();
+    for (const RaycastResult& r : hits)
+      if (r.gameObject.get()) {
+        e.pointerCurrentRaycast = r;
+        break;
+      }
+  };
+  Ref<EventSystem> self(this);
+  auto gone = [&] { return !self || !isActiveAndEnabled(); };
+  Vector3 mp = Input::mousePosition();
+  Vector2 pos(mp.x, mp.y);
+  bool computed = false;
+  RaycastResult mouseHit;
+  for (int b = 0; b < 3; ++b) {
+    if (gone()) return;
+    int id = -1 - b;
+    bool down = Input::GetMouseButtonDown(b), up = Input::GetMouseButtonUp(b);
+    bool created = false;
+    Pointer* existing = nullptr;
+    for (auto& p : pointers_)
+      if (p->data.pointerId == id) existing = p.get();
+    // The right and middle buttons only exist while used.
+    if (b > 0 && !existing && !down) continue;
+    Pointer& p = existing ? *existing : GetPointer(id, created);
+    PointerEventData& e = p.data;
+    e.button = static_cast<PointerEventData::InputButton>(b);
+    e.delta = p.seen ? pos - p.lastPosition : Vector2::zero();
+    e.position = pos;
+    p.lastPosition = pos;
+    p.seen = true;
+    p.frame = frame;
+    e.scrollDelta = b == 0 ? Input::mouseScrollDelta() : Vector2::zero();
+    e.Reset();
+    if (!computed) {
+      raycastFirst(e);
+      mouseHit = e.pointerCurrentRaycast;
+      computed = true;
+    } else {
+      e.pointerCurrentRaycast = mouseHit;
+    }
+    ProcessPress(e, down, up);
+    if (gone()) return;
+    if (b == 0) ProcessMove(e);
+    if (gone()) return;
+    ProcessDrag(e);
+    if (gone()) return;
+    if (b == 0 && e.IsScrolling())
+      if (GameObject* over = e.pointerCurrentRaycast.gameObject.get())
+        ExecuteEvents::ExecuteHierarchy(over, e, ExecuteEvents::scrollHandler);
+    if (b > 0 && up) RemovePointer(id);
+  }
+}
+
 void EventSystem::Process() {
   if (!isActiveAndEnabled()) return;
   const uint64_t frame = Time::frameCount();
@@ -498,49 +556,7 @@ void EventSystem::Process() {
   if (gone()) return;
 
   // The mouse: the left, right and middle buttons share its position.
-  if (!Input::mousePresent()) return;
-  Vector3 mp = Input::mousePosition();
-  Vector2 pos(mp.x, mp.y);
-  bool computed = false;
-  RaycastResult mouseHit;
-  for (int b = 0; b < 3; ++b) {
-    if (gone()) return;
-    int id = -1 - b;
-    bool down = Input::GetMouseButtonDown(b), up = Input::GetMouseButtonUp(b);
-    bool created = false;
-    Pointer* existing = nullptr;
-    for (auto& p : pointers_)
-      if (p->data.pointerId == id) existing = p.get();
-    // The right and middle buttons only exist while used.
-    if (b > 0 && !existing && !down) continue;
-    Pointer& p = existing ? *existing : GetPointer(id, created);
-    PointerEventData& e = p.data;
-    e.button = static_cast<PointerEventData::InputButton>(b);
-    e.delta = p.seen ? pos - p.lastPosition : Vector2::zero();
-    e.position = pos;
-    p.lastPosition = pos;
-    p.seen = true;
-    p.frame = frame;
-    e.scrollDelta = b == 0 ? Input::mouseScrollDelta() : Vector2::zero();
-    e.Reset();
-    if (!computed) {
-      raycastFirst(e);
-      mouseHit = e.pointerCurrentRaycast;
-      computed = true;
-    } else {
-      e.pointerCurrentRaycast = mouseHit;
-    }
-    ProcessPress(e, down, up);
-    if (gone()) return;
-    if (b == 0) ProcessMove(e);
-    if (gone()) return;
-    ProcessDrag(e);
-    if (gone()) return;
-    if (b == 0 && e.IsScrolling())
-      if (GameObject* over = e.pointerCurrentRaycast.gameObject.get())
-        ExecuteEvents::ExecuteHierarchy(over, e, ExecuteEvents::scrollHandler);
-    if (b > 0 && up) RemovePointer(id);
-  }
+  if (Input::mousePresent()) ProcessMouse();
   if (gone()) return;
   if (GameObject* sel = selected_.get()) {
     BaseEventData data(this);

@@ -111,6 +111,7 @@ class EventSystem : public Component {
  private:
   struct Pointer;
   Pointer& GetPointer(int id, bool& created);
+  void ProcessMouse();
   void ProcessPress(PointerEventData& e, bool pressed, bool released);
   void ProcessMove(PointerEventData& e);
   void ProcessDrag(PointerEventData& e);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -142,7 +143,9 @@ void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
   SetTextInput(false);
-  onEndEdit.Invoke(text_);
+  // No listener runs while the engine shuts down.
+  Engine* e = Engine::CurrentOrNull();
+  if (e && !e->isQuitting()) onEndEdit.Invoke(text_);
 }
 
 void InputField::AppendInput(const std::string& utf8) {
