@@ -39,8 +39,9 @@ engine::Routine PoolSystem::Riempi(std::function<void()> callback) {
 }
 
 GameObject* PoolSystem::GetItemDisponibile() {
-  numeroOggetti = static_cast<int32_t>(oggettiPool.size());
+  // Before the filling ends the array is not there yet: its size says nothing.
   if (!inizializzato) return nullptr;
+  numeroOggetti = static_cast<int32_t>(oggettiPool.size());
   for (const auto& voce : oggettiPool)
     if (GameObject* g = voce.get(); g && !g->activeSelf()) return g;
   return nullptr;
