@@ -12,6 +12,10 @@ Component::Component(const Component& o) : Object(o), type_(o.type_), enabled_(o
 
 Component::~Component() = default;
 
+Transform& Component::transform() const { return go_->transform(); }
+const std::string& Component::tag() const { return go_->tag; }
+bool Component::CompareTag(std::string_view t) const { return go_->tag == t; }
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && awoken_ && go_ && go_->activeInHierarchy() && IsAlive(this);
 }

@@ -162,9 +162,6 @@ T* FindObjectOfType(bool includeInactive = false);
 
 // ---- inline definitions that need GameObject ----
 
-inline Transform& Component::transform() const { return go_->transform(); }
-inline const std::string& Component::tag() const { return go_->tag; }
-inline bool Component::CompareTag(std::string_view t) const { return go_->tag == t; }
 template <class T>
 T* Component::GetComponent() const { return go_->GetComponent<T>(); }
 

@@ -404,6 +404,30 @@ void FieldCodec<Curve>::Read(Curve& out, const Data& d, LoadContext&) {
 Value FieldCodec<Curve>::Get(const Curve&) { return {}; }
 bool FieldCodec<Curve>::Set(Curve&, const Value&) { return false; }
 
+// Layer masks: a number (bits) or a list of layer names.
+ENGINE_CODEC_NAME(LayerMask, "LayerMask")
+void FieldCodec<LayerMask>::Read(LayerMask& out, const Data& d, LoadContext&) {
+  if (d.isNumber()) {
+    out = LayerMask(static_cast<int>(d.asInt()));
+    return;
+  }
+  if (!d.isArray()) throw DataError("expected a layer mask (a number or a list of layer names), found " + d.kindName());
+  int mask = 0;
+  for (size_t i = 0; i < d.size(); ++i) {
+    std::string name = d[i].asString();
+    int layer = LayerMask::NameToLayer(name);
+    if (layer < 0) throw DataError("unknown layer \"" + name + "\"");
+    mask |= 1 << layer;
+  }
+  out = LayerMask(mask);
+}
+Value FieldCodec<LayerMask>::Get(const LayerMask& v) { return Value(v.value); }
+bool FieldCodec<LayerMask>::Set(LayerMask& out, const Value& v) {
+  if (!v.isNumber()) return false;
+  out = LayerMask(v.asInt());
+  return true;
+}
+
 Value ValueFromData(const Data& d, LoadContext& ctx) {
   if (d.isNull()) return {};
   if (d.isBool()) return Value(d.asBool());

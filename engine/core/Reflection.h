@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Data.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -162,6 +163,7 @@ ENGINE_DECLARE_CODEC(Quaternion)
 ENGINE_DECLARE_CODEC(Color)
 ENGINE_DECLARE_CODEC(Rect)
 ENGINE_DECLARE_CODEC(Curve)
+ENGINE_DECLARE_CODEC(LayerMask)
 #undef ENGINE_DECLARE_CODEC
 
 // Loader services the codecs call (implemented by the loader).
