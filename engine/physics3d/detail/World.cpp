@@ -588,16 +588,14 @@ void World::UpdateMassProperties(BodyEntry& b) {
   if (b.kinematic) body.setMassProps(0, btVector3(0, 0, 0));
   else body.setMassProps(b.mass, ToBt(diag));
   body.updateInertiaTensor();
+  b.ccdThreshold = b.ccdRadius = 0;
   if (b.ccd && n > 0) {
     btVector3 mn, mx;
     b.compound->getAabb(btTransform::getIdentity(), mn, mx);
-    btVector3 ext = (mx - mn) * 0.5f;
+    btVector3 ext = (mx - mn) * 0.5f - btVector3(kAabbPad, kAabbPad, kAabbPad);
     float smallest = std::max(kMinExtent, std::min({ext.x(), ext.y(), ext.z()}));
-    body.setCcdMotionThreshold(smallest * 0.5f);
-    body.setCcdSweptSphereRadius(smallest * 0.8f);
-  } else {
-    body.setCcdMotionThreshold(0);
-    body.setCcdSweptSphereRadius(0);
+    b.ccdThreshold = smallest * 0.5f;
+    b.ccdRadius = smallest * 0.8f;
   }
   if (body.getBroadphaseHandle()) dynamics_->updateSingleAabb(&body);
   if (!b.kinematic) body.activate(true);
@@ -724,10 +722,49 @@ void World::Step(float dt) {
     btVector3 w = body.getAngularVelocity();
     if (w.length2() > maxW * maxW) body.setAngularVelocity(w.length2() > 0 ? w * (maxW / w.length()) : w);
   }
+  for (auto& b : bodies_)
+    if (b->ccdThreshold > 0) b->ccdFrom = b->body->getWorldTransform().getOrigin();
   dynamics_->stepSimulation(dt, 0);
+  SweepFastBodies();
   WriteBack();
   GatherContacts();
   Dispatch(events_);
+}
+
+void World::SweepFastBodies() {
+  struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+    Sweep(const World& w, const btCollisionObject* me, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), world(w), self(me) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+      if (o == self || !o->hasContactResponse()) return false;
+      return world.ShouldCollide(self, o);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+      if (!(r.m_hitFraction > 0)) return m_closestHitFraction;  // already touching at the start
+      return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const World& world;
+    const btCollisionObject* self;
+  };
+  for (auto& bp : bodies_) {
+    BodyEntry& b = *bp;
+    if (b.ccdThreshold <= 0 || b.kinematic || !b.body->isActive()) continue;
+    btRigidBody& body = *b.body;
+    btTransform to = body.getWorldTransform();
+    btVector3 motion = to.getOrigin() - b.ccdFrom;
+    if (motion.length2() <= b.ccdThreshold * b.ccdThreshold) continue;
+    btSphereShape probe(b.ccdRadius);
+    Sweep cb(*this, &body, b.ccdFrom, to.getOrigin());
+    dynamics_->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), b.ccdFrom),
+                               btTransform(btQuaternion::getIdentity(), to.getOrigin()), cb);
+    if (!cb.hasHit()) continue;
+    // Stop at the first touch; the next step's contact takes it from there.
+    to.setOrigin(b.ccdFrom.lerp(to.getOrigin(), cb.m_closestHitFraction));
+    body.setWorldTransform(to);
+    body.setInterpolationWorldTransform(to);
+    dynamics_->updateSingleAabb(&body);
+  }
 }
 
 void World::WriteBack() {

@@ -95,6 +95,10 @@ struct BodyEntry : WorldObject {
   Quaternion moveRotation;
   bool movedKinematic = false;           // moved by MovePosition in the current step
   Vector3 preStepVelocity;
+  // Swept collision (Bullet's own skips compound shapes): a sphere of ccdRadius is swept along
+  // each step's motion longer than ccdThreshold.
+  float ccdThreshold = 0, ccdRadius = 0;
+  btVector3 ccdFrom{0, 0, 0};
   size_t index = 0;
 };
 
@@ -198,6 +202,7 @@ class World {
   void ReaddObject(ColliderEntry& e);
   void WakeOverlapping(const btVector3& mn, const btVector3& mx);
   void WakeAround(const btCollisionObject& o);
+  void SweepFastBodies();
   void WriteBack();
   void GatherContacts();
   void Dispatch(std::vector<Event>& events);

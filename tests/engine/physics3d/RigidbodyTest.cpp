@@ -31,6 +31,15 @@ TEST_F(RigidbodyTest, FallingBoxLandsFlatAndFallsAsleep) {
   EXPECT_FALSE(rb->IsSleeping());
   Steps(1);
   EXPECT_GT(box->transform().position().y, 1.1f);
+  // Put to sleep in mid-air it stays there until woken.
+  rb->Sleep();
+  EXPECT_TRUE(rb->IsSleeping());
+  Vector3 held = box->transform().position();
+  Steps(10);
+  EXPECT_EQ(box->transform().position(), held);
+  rb->WakeUp();
+  Steps(10);
+  EXPECT_LT(box->transform().position().y, held.y);
 }
 
 TEST_F(RigidbodyTest, SleepingBodyWakesWhenItsSupportGoes) {
@@ -85,6 +94,19 @@ TEST_F(RigidbodyTest, AngularVelocityTurnsTheWayOfTheEngineRotations) {
   }
 }
 
+TEST_F(RigidbodyTest, SpinIsCappedByMaxAngularVelocity) {
+  GameObject* g = Ball("Top", Vector3(0, 0, 0), 0.5f, true);
+  auto* rb = g->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->SetAngularVelocity(Vector3(0, 50, 0));
+  Steps(1);
+  EXPECT_NEAR(rb->angularVelocity().magnitude(), 7.0f, 0.05f);
+  rb->maxAngularVelocity = 100;
+  rb->SetAngularVelocity(Vector3(0, 50, 0));
+  Steps(1);
+  EXPECT_NEAR(rb->angularVelocity().y, 50.0f, 0.5f);
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
   // Mass 2, no gravity, no drag; 10 units along x; one 0.02 s step.
   struct Case {
@@ -111,6 +133,52 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
     e.Step(Time::fixedDeltaTime());
     EXPECT_NEAR(rb->velocity().x, c.afterStep, 1e-4f) << static_cast<int>(c.mode);
   }
+}
+
+TEST_F(RigidbodyTest, RelativeAndExplosionForces) {
+  GameObject* g = Box("Turned", Vector3(2, 0, 0), Vector3(1, 1, 1), true, Quaternion::Euler(0, 90, 0));
+  auto* rb = g->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->AddRelativeForce(Vector3::forward(), ForceMode::VelocityChange);  // its forward is the world's right
+  EXPECT_EQ(rb->velocity(), Vector3::right());
+  struct Case {
+    Vector3 at;
+    float radius;
+    Vector3 expected;  // velocity gained by a unit mass from an impulse of 10
+  } cases[] = {
+      {Vector3(0, 0, 0), 4, Vector3(5, 0, 0)},   // 2 of 4 away: half the force
+      {Vector3(0, 0, 0), 0, Vector3(10, 0, 0)},  // no radius: no fall-off
+      {Vector3(-5, 0, 0), 4, Vector3(0, 0, 0)},  // out of reach
+  };
+  for (const Case& c : cases) {
+    rb->SetVelocity(Vector3::zero());
+    rb->AddExplosionForce(10, c.at, c.radius, 0, ForceMode::Impulse);
+    EXPECT_EQ(rb->velocity(), c.expected) << c.at.x << " r " << c.radius;
+  }
+}
+
+TEST_F(RigidbodyTest, ContinuousDetectionStopsFastBodiesAtThinWalls) {
+  for (auto mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous}) {
+    Engine e;
+    Box("Pane", Vector3(0, 0, 5), Vector3(4, 4, 0.1f), false);
+    GameObject* shot = Ball("Shot", Vector3(0, 0, 0), 0.1f, true);
+    auto* rb = shot->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->collisionDetectionMode = mode;
+    rb->SetVelocity(Vector3(0, 0, 150));  // 3 m per step
+    e.RunFor(0.2, Time::fixedDeltaTime());
+    bool through = shot->transform().position().z > 5;
+    EXPECT_EQ(through, mode == CollisionDetectionMode::Discrete);
+  }
+}
+
+TEST_F(RigidbodyTest, DetectCollisionsOffLetsTheBodyThroughAndOutOfQueries) {
+  Floor();
+  GameObject* ghost = Ball("Ghost", Vector3(0, 2, 0), 0.5f, true);
+  ghost->GetComponent<Rigidbody>()->detectCollisions = false;
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), 3.2f));
+  Run(1);
+  EXPECT_LT(ghost->transform().position().y, 0.0f);
 }
 
 TEST_F(RigidbodyTest, ForceAtPositionSpinsAndTorqueMatchesInertia) {
