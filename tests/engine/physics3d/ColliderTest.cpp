@@ -170,6 +170,26 @@ TEST_F(ColliderTest, ReflectedFieldsAreRegistered) {
   EXPECT_NEAR(static_cast<Collider*>(c)->bounds().size().x, 4.0f, 1e-3f);
 }
 
+TEST_F(ColliderTest, ReparentedColliderJoinsAndLeavesBodies) {
+  GameObject* crate = Box("Crate", Vector3(0, 5, 0), Vector3(1, 1, 1), false);
+  GameObject* carrier = Ball("Carrier", Vector3(3, 5, 0), 0.5f, true);
+  auto* rb = carrier->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  Steps(1);
+  EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  crate->transform().SetParent(&carrier->transform(), true);
+  EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), rb);
+  EXPECT_NEAR(rb->centerOfMass().x, -3.0f * 1 / (1 + 4.0f / 3 * Math::PI * 0.125f), 1e-3f);
+  rb->SetVelocity(Vector3(0, 1, 0));
+  Run(1);
+  EXPECT_NEAR(crate->transform().position().y, 6.0f, 0.02f);
+  crate->transform().SetParent(nullptr, true);
+  EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  Run(1);
+  EXPECT_NEAR(crate->transform().position().y, 6.0f, 0.02f);  // static again
+  EXPECT_NEAR(carrier->transform().position().y, 7.0f, 0.05f);
+}
+
 TEST_F(ColliderTest, InstantiatedCopiesGetTheirOwnBodies) {
   GameObject* ball = Ball("Ball", Vector3(0, 5, 0), 0.5f, true);
   ball->GetComponent<Rigidbody>()->mass = 3;
