@@ -241,6 +241,9 @@ void World::RemoveCollider(ColliderEntry* e) {
 }
 
 void World::FlushExitsOf(const Collider2D& c) {
+  // While the context shuts down nobody is told about contacts any more.
+  Engine* engine = Engine::CurrentOrNull();
+  const bool quitting = !engine || engine->isQuitting();
   std::vector<ContactEvent> now;
   for (auto it = pendingExits_.begin(); it != pendingExits_.end();) {
     if (it->a.get() == &c || it->b.get() == &c) {
@@ -250,6 +253,7 @@ void World::FlushExitsOf(const Collider2D& c) {
       ++it;
     }
   }
+  if (quitting) return;
   for (const ContactEvent& ev : now) Deliver(ev);
 }
 

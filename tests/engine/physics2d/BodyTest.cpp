@@ -142,6 +142,43 @@ TEST(Physics2DBody, LayerCollisionMatrix) {
   EXPECT_LT(solid->transform().position().y, -1.0f);
 }
 
+TEST(Physics2DBody, IgnoredPairOfCollidersPassesThrough) {
+  Engine engine;
+  GameObject* floor = Box("Floor", {0, -0.5f}, {20, 1});
+  GameObject* ghost = Ball("Ghost", {-2, 1});
+  GameObject* solid = Ball("Solid", {2, 1});
+  Physics2D::IgnoreCollision(*ghost->GetComponent<Collider2D>(), *floor->GetComponent<Collider2D>());
+  EXPECT_TRUE(Physics2D::GetIgnoreCollision(*floor->GetComponent<Collider2D>(), *ghost->GetComponent<Collider2D>()));
+  engine.RunFor(1.0, testing2d::kStep);
+  EXPECT_LT(ghost->transform().position().y, -1.0f);
+  EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST(Physics2DBody, SleepingAndSimulation) {
+  Engine engine;
+  Box("Floor", {0, -0.5f}, {20, 1});
+  auto* sleeper = Ball("Sleeper", {-2, 0.6f})->GetComponent<Rigidbody2D>();
+  auto* insomniac = Ball("Insomniac", {2, 0.6f})->GetComponent<Rigidbody2D>();
+  insomniac->sleepMode = RigidbodySleepMode2D::NeverSleep;
+  engine.RunFor(2.0, testing2d::kStep);
+  EXPECT_TRUE(sleeper->IsSleeping());
+  EXPECT_FALSE(insomniac->IsSleeping());
+  sleeper->WakeUp();
+  EXPECT_TRUE(sleeper->IsAwake());
+  sleeper->Sleep();
+  EXPECT_TRUE(sleeper->IsSleeping());
+
+  // Not simulated: it hangs where it is and queries do not find it; then it falls again.
+  auto* hanging = Ball("Hanging", {6, 3})->GetComponent<Rigidbody2D>();
+  hanging->simulated = false;
+  engine.RunFor(0.5, testing2d::kStep);
+  EXPECT_FLOAT_EQ(hanging->position().y, 3.0f);
+  EXPECT_EQ(Physics2D::OverlapPoint({6, 3}), nullptr);
+  hanging->simulated = true;
+  engine.RunFor(0.5, testing2d::kStep);
+  EXPECT_LT(hanging->position().y, 2.0f);
+}
+
 TEST(Physics2DBody, ExplicitAndAutomaticMass) {
   Engine engine;
   GameObject* g = Ball("Ball", {0, 0}, 1.0f);
