@@ -409,7 +409,10 @@ Component* CloneComponent(const Component& c) {
   else return nullptr;
 }
 template <class T>
-bool IsInstance(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+bool IsInstance(const Component& c) {
+  if constexpr (std::is_same_v<T, Component>) return true;
+  else return dynamic_cast<const T*>(&c) != nullptr;
+}
 }  // namespace detail
 
 template <class T>
