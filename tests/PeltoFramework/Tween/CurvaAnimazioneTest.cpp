@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/LineRenderer.h"
+#include "PeltoFramework/Tween/BezierRenderer.h"
 #include "PeltoFramework/Tween/CurvaAnimazione.h"
 #include "PeltoFramework/Tween/CurvaBezier.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
@@ -144,4 +146,46 @@ TEST(CurvaBezier, ObjectsBendTheCurveWhenTheyMove) {
   seconda.AssegnaTransform(&a->transform(), &b->transform(), &c->transform(), &d->transform());
   EXPECT_EQ(seconda.puntoIniziale, Vector3(9, 9, 9));
   EXPECT_EQ(seconda.GetPosizione(0), Vector3(0, 0, 0));
+}
+
+TEST(CurvaBezier, DrawingStopsOneStepShortOfTheEnd) {
+  engine::Engine engine;
+  auto& linea = engine::GameObject::Create("linea")->AddComponent<engine::LineRenderer>();
+  CurvaBezier c({0, 0, 0}, {4.0f / 3, 0, 0}, {8.0f / 3, 0, 0}, {4, 0, 0});
+  c.Disegna(&linea, 4);
+  ASSERT_EQ(linea.positionCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(linea.GetPosition(i).x, static_cast<float>(i), 1e-5) << i;
+  c.Disegna(&linea, 0);
+  EXPECT_EQ(linea.positionCount(), 0);
+  c.Disegna(nullptr);  // nothing to draw into
+  c.Disegna();         // the debug form draws nothing
+}
+
+TEST(BezierRenderer, DrawsAtTheFirstFrameAndFollowsItsObjectsLateInEachFrame) {
+  engine::Engine engine;
+  engine::GameObject* go = engine::GameObject::Create("bezier");
+  auto& linea = go->AddComponent<engine::LineRenderer>();
+  engine::GameObject* p[4];
+  for (int i = 0; i < 4; ++i) {
+    p[i] = engine::GameObject::Create("p");
+    p[i]->transform().SetPosition({static_cast<float>(i), 0, 0});
+  }
+  auto& br = go->AddComponent<BezierRenderer>();
+  br.Reset();
+  EXPECT_TRUE(br.curva.usaTransform);
+  EXPECT_EQ(br.lineRenderer.get(), &linea);
+  br.curva.AssegnaTransform(&p[0]->transform(), &p[1]->transform(), &p[2]->transform(), &p[3]->transform());
+  br.risoluzioneLinea = 3;
+  engine.Step(1.0 / 60);
+  ASSERT_EQ(linea.positionCount(), 3);
+  EXPECT_NEAR(linea.GetPosition(2).x, 2.0f, 1e-5);
+  p[2]->transform().SetPosition({2, 3, 0});
+  p[3]->transform().SetPosition({3, 3, 0});
+  engine.Step(1.0 / 60);
+  EXPECT_GT(linea.GetPosition(2).y, 1.0f);
+  br.onUpdate = false;
+  p[3]->transform().SetPosition({3, 9, 0});
+  const Vector3 prima = linea.GetPosition(2);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(linea.GetPosition(2), prima);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -707,4 +708,26 @@ TEST_F(TweenTest, PauseByObjectTakesTheTweensRegisteredAtTheCall) {
   Frame();
   EXPECT_FLOAT_EQ(go->transform().position().x, 1.0f);
   EXPECT_TRUE(prima->isPlaying());
+}
+
+TEST_F(TweenTest, AudioTweensFadeTheSourceVolume) {
+  GameObject* go = Oggetto("musica");
+  auto& sorgente = go->AddComponent<engine::AudioSource>();
+  sorgente.SetVolume(0.8f);
+  auto t = PeltoTween::Audio(&sorgente, 0.0f, 1.0f)->SetCurvaAnimazione(TipoCurvaAnimazione::BackIn);
+  EXPECT_EQ(t->tipoTween, TT::Audio);
+  EXPECT_EQ(t->gameObject.get(), go);
+  Frame();  // BackIn dips below 0 here: the factor is kept inside 0..1
+  EXPECT_FLOAT_EQ(sorgente.volume(), 0.8f);
+  Frame(3);
+  EXPECT_FLOAT_EQ(sorgente.volume(), 0.0f);
+  // Game time: held at a time scale of 0, unless told to ignore it.
+  engine::Time::SetTimeScale(0);
+  PeltoTween::Audio(&sorgente, 1.0f, 0.5f);
+  Frame(2);
+  EXPECT_FLOAT_EQ(sorgente.volume(), 0.0f);
+  PeltoTween::Cancella(go);
+  PeltoTween::Audio(&sorgente, 1.0f, 0.5f)->SetIgnoreTimeScale();
+  Frame(2);
+  EXPECT_FLOAT_EQ(sorgente.volume(), 1.0f);
 }
