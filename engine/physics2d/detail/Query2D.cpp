@@ -127,7 +127,7 @@ void RayHits(World& w, const b2Vec2& origin, const Vector2& dir, float length, c
       out.push_back({e, 0.0f, FromB2(origin), -dir, FromB2(origin)});
     }
   }
-  if (length > 0 && std::isfinite(length)) {
+  if (length > 1e-6f && std::isfinite(length)) {  // Box2D refuses a ray of no length
     struct RayCb final : b2RayCastCallback {
       const CandidateFilter* accept = nullptr;
       std::vector<CastHit>* out = nullptr;

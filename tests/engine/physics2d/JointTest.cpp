@@ -109,6 +109,37 @@ TEST(Physics2DJoints, SliderHoldsTheBodyOnItsLine) {
   EXPECT_NEAR(std::fabs(slider.jointTranslation()), 1.0f, 0.02f);
 }
 
+TEST(Physics2DJoints, WheelAndFixedJoints) {
+  Engine engine;
+  GameObject* ground = GameObject::Create("Ground");
+  ground->AddComponent<EdgeCollider2D>().points = {{-50, 0}, {50, 0}};
+  // A cart: the wheel joint sits on the chassis and drives the wheel (clockwise rolls right).
+  GameObject* chassis = Box("Chassis", {0, 1.2f}, {1.5f, 0.3f});
+  chassis->AddComponent<Rigidbody2D>().constraints = RigidbodyConstraints2D::FreezeRotation;  // one wheel only
+  GameObject* wheel = Ball("Wheel", {0, 0.5f}, 0.5f);
+  auto& axle = chassis->AddComponent<WheelJoint2D>();
+  axle.connectedBody = wheel->GetComponent<Rigidbody2D>();
+  axle.anchor = {0, -0.7f};
+  axle.useMotor = true;
+  axle.motor.motorSpeed = -360;
+  axle.motor.maxMotorTorque = 50;
+  // Two boxes welded side by side keep their offset through a fall.
+  GameObject* left = Box("Left", {10, 3}, {1, 1});
+  left->AddComponent<Rigidbody2D>();
+  GameObject* right = Box("Right", {11, 3}, {1, 1});
+  right->AddComponent<Rigidbody2D>();
+  left->AddComponent<FixedJoint2D>().connectedBody = right->GetComponent<Rigidbody2D>();
+  engine.RunFor(2.0, testing2d::kStep);
+  EXPECT_TRUE(axle.isJointActive());
+  EXPECT_GT(chassis->transform().position().x, 1.0f);
+  EXPECT_LT(axle.jointSpeed(), -100.0f);
+  EXPECT_GT(chassis->transform().position().y, wheel->transform().position().y);
+  Vector2 offset = right->GetComponent<Rigidbody2D>()->position() - left->GetComponent<Rigidbody2D>()->position();
+  EXPECT_NEAR(offset.x, 1.0f, 0.02f);
+  EXPECT_NEAR(offset.y, 0.0f, 0.02f);
+  EXPECT_NEAR(left->transform().position().y, 0.5f, 0.03f);
+}
+
 TEST(Physics2DJoints, BreakForceDestroysTheJoint) {
   Engine engine;
   GameObject* ball = Ball("Ball", {0, 3});
