@@ -357,7 +357,7 @@ void EventSystem::DeselectIfSelectionChanged(GameObject* currentOverGo, PointerE
   if (handler != currentSelectedGameObject()) SetSelectedGameObject(nullptr, &e);
 }
 
-void EventSystem::ProcessPress(PointerEventData& e, bool pressed, bool released) {
+void EventSystem::ProcessPress(PointerEventData& e, bool pressed, bool released, bool touch) {
   GameObject* over = e.pointerCurrentRaycast.gameObject.get();
   if (pressed) {
     e.eligibleForClick = true;
@@ -367,7 +367,7 @@ void EventSystem::ProcessPress(PointerEventData& e, bool pressed, bool released)
     e.pressPosition = e.position;
     e.pointerPressRaycast = e.pointerCurrentRaycast;
     DeselectIfSelectionChanged(over, e);
-    if (e.pointerEnter.get() != over) HandleEnterExit(e, over);
+    if (touch && e.pointerEnter.get() != over) HandleEnterExit(e, over);
     over = e.pointerCurrentRaycast.gameObject.get();  // a handler may have destroyed it
     GameObject* newPressed = ExecuteEvents::ExecuteHierarchy(over, e, ExecuteEvents::pointerDownHandler);
     if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
@@ -458,12 +458,7 @@ void EventSystem::ProcessMouse() {
     int id = -1 - b;
     bool down = Input::GetMouseButtonDown(b), up = Input::GetMouseButtonUp(b);
     bool created = false;
-    Pointer* existing = nullptr;
-    for (auto& p : pointers_)
-      if (p->data.pointerId == id) existing = p.get();
-    // The right and middle buttons only exist while used.
-    if (b > 0 && !existing && !down) continue;
-    Pointer& p = existing ? *existing : GetPointer(id, created);
+    Pointer& p = GetPointer(id, created);
     PointerEventData& e = p.data;
     e.button = static_cast<PointerEventData::InputButton>(b);
     e.delta = p.seen ? pos - p.lastPosition : Vector2::zero();
@@ -480,7 +475,11 @@ void EventSystem::ProcessMouse() {
     } else {
       e.pointerCurrentRaycast = mouseHit;
     }
-    ProcessPress(e, down, up);
+    // The right and middle buttons are over what the left one is over (enter and exit go to
+    // the left one only).
+    if (b > 0)
+      if (PointerEventData* left = GetPointerData(-1)) e.pointerEnter = left->pointerEnter;
+    ProcessPress(e, down, up, false);
     if (gone()) return;
     if (b == 0) ProcessMove(e);
     if (gone()) return;
@@ -489,7 +488,6 @@ void EventSystem::ProcessMouse() {
     if (b == 0 && e.IsScrolling())
       if (GameObject* over = e.pointerCurrentRaycast.gameObject.get())
         ExecuteEvents::ExecuteHierarchy(over, e, ExecuteEvents::scrollHandler);
-    if (b > 0 && up) RemovePointer(id);
   }
 }
 
@@ -528,7 +526,7 @@ void EventSystem::Process() {
     p.seen = true;
     e.Reset();
     raycastFirst(e);
-    ProcessPress(e, pressed, released);
+    ProcessPress(e, pressed, released, true);
     if (gone()) return;
     if (!released) {
       ProcessMove(e);
@@ -545,7 +543,7 @@ void EventSystem::Process() {
     PointerEventData& e = pointers_[i]->data;
     if (e.pointerId >= 0 && pointers_[i]->frame != frame) {
       int id = e.pointerId;
-      ProcessPress(e, false, true);
+      ProcessPress(e, false, true, true);
       if (gone()) return;
       ReleasePointer(e);
       RemovePointer(id);

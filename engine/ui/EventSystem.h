@@ -112,7 +112,7 @@ class EventSystem : public Component {
   struct Pointer;
   Pointer& GetPointer(int id, bool& created);
   void ProcessMouse();
-  void ProcessPress(PointerEventData& e, bool pressed, bool released);
+  void ProcessPress(PointerEventData& e, bool pressed, bool released, bool touch);
   void ProcessMove(PointerEventData& e);
   void ProcessDrag(PointerEventData& e);
   void HandleEnterExit(PointerEventData& e, GameObject* newEnter);

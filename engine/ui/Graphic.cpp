@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/UISystem.h"
 
@@ -164,9 +165,26 @@ void Graphic::Render(DrawContext& ctx, float inheritedAlpha, float) {
   if (scratch_.currentIndexCount() == 0) return;
   // The mesh carries `color`; the canvas renderer, material and groups multiply it.
   Color tint = RenderTint(inheritedAlpha);
-  for (DrawVertex& v : scratch_.vertices()) v.color = v.color * tint;
-  ctx.DrawTriangles(scratch_.vertices().data(), scratch_.currentVertCount(), scratch_.indices().data(),
-                    scratch_.currentIndexCount(), mainTexture());
+  std::vector<DrawVertex>& verts = scratch_.vertices();
+  for (DrawVertex& v : verts) v.color = v.color * tint;
+  // Shadows and outlines first, behind the graphic.
+  for (Component* c : gameObject().components()) {
+    auto* fx = dynamic_cast<Shadow*>(c);
+    if (!fx || !fx->enabled()) continue;
+    for (int k = 0; k < fx->copyCount(); ++k) {
+      Vector2 d = fx->copyOffset(k);
+      effectScratch_.assign(verts.begin(), verts.end());
+      for (DrawVertex& v : effectScratch_) {
+        float a = fx->useGraphicAlpha ? v.color.a : 1.0f;
+        v.position = v.position + d;
+        v.color = Color(fx->effectColor.r, fx->effectColor.g, fx->effectColor.b, fx->effectColor.a * a);
+      }
+      ctx.DrawTriangles(effectScratch_.data(), static_cast<int>(effectScratch_.size()), scratch_.indices().data(),
+                        scratch_.currentIndexCount(), mainTexture());
+    }
+  }
+  ctx.DrawTriangles(verts.data(), scratch_.currentVertCount(), scratch_.indices().data(), scratch_.currentIndexCount(),
+                    mainTexture());
 }
 
 void Graphic::Awake() { canvasRenderer(); }

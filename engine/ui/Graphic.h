@@ -150,6 +150,7 @@ class Graphic : public Component {
 
  protected:
   VertexHelper scratch_;  // reused every frame
+  std::vector<DrawVertex> effectScratch_;
 };
 
 }  // namespace engine

@@ -281,7 +281,7 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamer
 void Image::Reflect(Reflector<Image>& r) {
   r.Field("sprite", &Image::sprite)
       .Field("overrideSprite", &Image::overrideSprite)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)
       .Field("preserveAspect", &Image::preserveAspect)
       .Field("fillCenter", &Image::fillCenter)
       .Field("fillMethod", &Image::fillMethod)

@@ -24,7 +24,7 @@ class Image : public Graphic, public ICanvasRaycastFilter {
 
   std::shared_ptr<Sprite> sprite;
   std::shared_ptr<Sprite> overrideSprite;  // drawn instead of `sprite` when set
-  ImageType type = ImageType::Simple;
+  ImageType type = ImageType::Simple;      // authored as "imageType" ("type" names the component)
   bool preserveAspect = false;  // Simple and Filled: fit the sprite's aspect inside the rectangle
   bool fillCenter = true;       // Sliced and Tiled: draw the middle
   FillMethod fillMethod = FillMethod::Radial360;

@@ -249,6 +249,8 @@ void ScrollRect::LateUpdate() {
 
 void ScrollRect::OnEnable() {
   hasPrev_ = false;
+  hBound_.reset();  // a copy carries the original's handles: they are not its own
+  vBound_.reset();
   if (Scrollbar* h = horizontalScrollbar.get()) {
     hListener_ = h->onValueChanged.AddListener(this, [this](float v) { SetNormalizedPositionAxis(v, 0); });
     hBound_ = h;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
@@ -63,6 +64,9 @@ struct Text::Cache {
   VerticalWrapMode localVertical = VerticalWrapMode::Overflow;
   LayoutKey drawKey;
   TextLayout drawn;  // pixels, drawn scaled back to local units
+  TextLayout plain;  // `drawn` (or `local`) with every glyph white, for shadows
+  const TextLayout* plainOf = nullptr;
+  uint64_t plainVersion = 0, drawnVersion = 0, localVersion = 0;
   // Best fit.
   LayoutKey fitKey;
   Vector2 fitRect;
@@ -174,6 +178,7 @@ void Text::EnsureLayout() const {
   c.localKey = k;
   c.localRectSize = rs;
   c.localVertical = verticalOverflow;
+  ++c.localVersion;
   c.local = LayoutText(s, text);
   if (verticalOverflow == VerticalWrapMode::Truncate) Truncate(c.local, rs.y);
 }
@@ -290,6 +295,7 @@ void Text::Render(DrawContext& ctx, float inheritedAlpha, float pixelsPerUnit) {
     LayoutKey k = KeyOf(s, text, fontStyle);
     if (!(c.drawKey == k)) {
       c.drawKey = k;
+      ++c.drawnVersion;
       c.drawn = LayoutText(s, text);
       // Keep the lines the local layout kept.
       int lines = static_cast<int>(local.lineRects.size());
@@ -299,12 +305,31 @@ void Text::Render(DrawContext& ctx, float inheritedAlpha, float pixelsPerUnit) {
   }
   Color tint = RenderTint(inheritedAlpha);
   const bool world = ctx.camera() != nullptr;
-  Matrix4x4 m = transform().localToWorldMatrix() * Matrix4x4::Translate(Vector3(topLeft.x, topLeft.y, 0)) *
-                Matrix4x4::Scale(Vector3(1.0f / scale, 1.0f / scale, 1.0f));
-  if (world) ctx.PushWorldTransform(m);
-  else ctx.PushTransform(m);
-  ctx.DrawTextLayout(*drawn, Vector2(0, 0), tint);
-  ctx.PopTransform();
+  const Matrix4x4 toWorld = transform().localToWorldMatrix();
+  auto draw = [&](const TextLayout& l, Vector2 offset, const Color& t) {
+    Matrix4x4 m = toWorld * Matrix4x4::Translate(Vector3(topLeft.x + offset.x, topLeft.y + offset.y, 0)) *
+                  Matrix4x4::Scale(Vector3(1.0f / scale, 1.0f / scale, 1.0f));
+    if (world) ctx.PushWorldTransform(m);
+    else ctx.PushTransform(m);
+    ctx.DrawTextLayout(l, Vector2(0, 0), t);
+    ctx.PopTransform();
+  };
+  // Shadows and outlines first, behind the text, in their own colour.
+  for (Component* comp : gameObject().components()) {
+    auto* fx = dynamic_cast<Shadow*>(comp);
+    if (!fx || !fx->enabled()) continue;
+    uint64_t version = drawn == &local ? c.localVersion * 2 : c.drawnVersion * 2 + 1;
+    if (c.plainOf != drawn || c.plainVersion != version || c.plain.glyphs.size() != drawn->glyphs.size()) {
+      c.plain = *drawn;
+      for (LaidOutGlyph& g : c.plain.glyphs) g.color = Color(1, 1, 1, fx->useGraphicAlpha ? g.color.a : 1.0f);
+      c.plainOf = drawn;
+      c.plainVersion = version;
+    }
+    Color fc = fx->effectColor;
+    if (fx->useGraphicAlpha) fc.a *= tint.a;
+    for (int k = 0; k < fx->copyCount(); ++k) draw(c.plain, fx->copyOffset(k), fc);
+  }
+  draw(*drawn, Vector2(0, 0), tint);
 }
 
 void Text::Reflect(Reflector<Text>& r) {

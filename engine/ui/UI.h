@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/EventSystem.h"

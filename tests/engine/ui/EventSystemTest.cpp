@@ -50,9 +50,11 @@ TEST_F(EventSystemTest, MouseClickClicksTheButtonUnderIt) {
   h.Click(1, At(0, 0));  // the right button clicks nothing
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(eventSystem->IsPointerOverGameObject(-1));
+  EXPECT_TRUE(eventSystem->IsPointerOverGameObject(-2));  // every button of the mouse is over it
   h.MouseMove(At(0, 300));
   h.Step();
   EXPECT_FALSE(eventSystem->IsPointerOverGameObject(-1));
+  EXPECT_FALSE(eventSystem->IsPointerOverGameObject(-3));
 }
 
 TEST_F(EventSystemTest, PressThatLeavesBeforeTheReleaseDoesNotClick) {
@@ -89,7 +91,8 @@ TEST_F(EventSystemTest, EventsReachTheNearestHandlerAboveTheHitAndMouseClicksCou
   rec.log.clear();
   h.Click(0, At(-100, 0));
   h.Click(0, At(-100, 0));
-  EXPECT_EQ(rec.log, (std::vector<std::string>{"enter", "down-1", "up", "click1", "down-1", "up", "click2"}));
+  // The mouse's press is handled before its move onto the button.
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"down-1", "enter", "up", "click1", "down-1", "up", "click2"}));
 }
 
 TEST_F(EventSystemTest, AFingerAndTheMouseDriveTheirOwnPointersAtOnce) {

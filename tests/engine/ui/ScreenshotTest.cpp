@@ -50,7 +50,10 @@ TEST(UiScreenshot, PanelWithImageTextAndButton) {
   const Color32 blue(0x1E, 0x88, 0xE5, 255), red(0xE5, 0x39, 0x35, 255), green(0x43, 0xA0, 0x47, 255);
   Image& panel = MakeImage(root, "Panel", {0, 0}, {160, 160}, Color(blue));
   panel.gameObject().AddComponent<RectMask2D>();
-  MakeImage(panel.transform(), "Badge", {-40, 40}, {40, 40}, Color(red));
+  Image& badge = MakeImage(panel.transform(), "Badge", {-40, 40}, {40, 40}, Color(red));
+  auto& shadow = badge.gameObject().AddComponent<Shadow>();
+  shadow.effectDistance = {6, -6};
+  shadow.effectColor = Color(0, 0, 0, 1);
   // Wider than the panel: the part outside the mask is not drawn.
   MakeImage(panel.transform(), "Bar", {0, -10}, {300, 10}, Color(1, 1, 1, 1));
   Text& title = MakeRect(panel.transform(), "Title", {30, 40}, {80, 40})->AddComponent<Text>();
@@ -72,6 +75,8 @@ TEST(UiScreenshot, PanelWithImageTextAndButton) {
   // Screen centre (100, 100); the panel spans 20..180.
   EXPECT_PIXEL(30, 170, blue);
   EXPECT_PIXEL(60, 140, red);                      // the badge at (-40, 40)
+  EXPECT_PIXEL(83, 117, Color32(0, 0, 0, 255));    // its shadow, 6 right and 6 down
+  EXPECT_PIXEL(77, 123, red);                      // the badge covers its own shadow
   EXPECT_PIXEL(100, 50, green);                    // the button at (0, -50)
   EXPECT_PIXEL(100, 90, Color32(255, 255, 255, 255));  // the bar inside the panel
   EXPECT_PIXEL(10, 90, Color32(0, 0, 0, 255));         // the bar clipped outside it
