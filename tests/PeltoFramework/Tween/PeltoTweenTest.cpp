@@ -731,3 +731,21 @@ TEST_F(TweenTest, AudioTweensFadeTheSourceVolume) {
   Frame(2);
   EXPECT_FLOAT_EQ(sorgente.volume(), 1.0f);
 }
+
+namespace {
+// Reads its object's position in its own Update, after the tween pass of the same frame.
+class Lettore : public engine::Component {
+ public:
+  std::vector<float> letti;
+  void Update() override { letti.push_back(transform().position().x); }
+};
+}  // namespace
+
+TEST_F(TweenTest, TheFramePassRunsBeforeOrdinaryComponents) {
+  EXPECT_EQ(engine::TypeOf<PeltoTween>().executionOrder, -900);
+  GameObject* go = Oggetto();
+  auto& lettore = go->AddComponent<Lettore>();
+  PeltoTween::MuoviX(go, 4.0f, 1.0f);
+  Frame(2);
+  EXPECT_EQ(lettore.letti, (std::vector<float>{1.0f, 2.0f}));
+}
