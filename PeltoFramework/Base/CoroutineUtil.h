@@ -1,0 +1,75 @@
+#pragma once
+// Routine helpers of the shared app layer.
+//
+// CoroutineQueueComponent runs queued routines strictly one after another, in the order queued.
+// ParallelCoroutine groups routines that run side by side and waits for all of them.
+// CoroutineUtil wraps a routine so that its failure is logged and ends it instead of its caller.
+//
+// A failure inside a routine that the wrapped one awaits reaches the wrapped routine at its
+// co_await and ends it there; to let the outer routine go on, await the inner one through
+// CoroutineUtil::Try as well.
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+
+namespace Quorvane::Shared::Views {
+
+class CoroutineQueueComponent : public engine::Component {
+ public:
+  CoroutineQueueComponent() = default;
+  CoroutineQueueComponent(const CoroutineQueueComponent& o) : engine::Component(o) {}
+
+  // Appends a routine; the first one creates the queue and starts the processing routine.
+  void QueueCoroutine(engine::Routine coroutine);
+  // True when no routine waits to start (the one running does not count).
+  bool IsCoroutineQueueEmpty() const;
+  // Stops every routine of this component (the running queued one too) and drops the queue.
+  void Reset();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Reflect(engine::Reflector<CoroutineQueueComponent>& r);
+
+ private:
+  void AvviaElaborazione();
+  static engine::Routine Elabora(engine::Ref<CoroutineQueueComponent> self);
+
+  std::unique_ptr<std::deque<engine::Routine>> coroutinesQueue;  // null until the first routine
+  engine::RoutineHandle elaborazione_;
+};
+
+class ParallelCoroutine {
+ public:
+  ParallelCoroutine();
+
+  // Starts `coroutine` on `owner` side by side with the others and adds it to the group.
+  engine::RoutineHandle Add(engine::Component& owner, engine::Routine coroutine);
+  // Ends once every routine added (also while it waits) has ended or was stopped.
+  engine::Routine WaitForAll();
+
+ private:
+  // Completion flags of the routines added, oldest first.
+  std::shared_ptr<std::deque<std::shared_ptr<bool>>> coroutines;
+};
+
+}  // namespace Quorvane::Shared::Views
+
+namespace Quorvane::Shared::Utils {
+
+class CoroutineUtil {
+ public:
+  // Runs `enumerator`; an exception is passed to Log::Exception and ends the wrapper normally.
+  static engine::Routine Try(engine::Routine enumerator);
+  // As Try, and reports the end through `done`: null after a normal end, the exception otherwise.
+  static engine::Routine RunThrowingIterator(engine::Routine enumerator, std::function<void(std::exception_ptr)> done);
+  static engine::RoutineHandle StartThrowingCoroutine(engine::Component& component, engine::Routine enumerator,
+                                                      std::function<void(std::exception_ptr)> done);
+};
+
+}  // namespace Quorvane::Shared::Utils
