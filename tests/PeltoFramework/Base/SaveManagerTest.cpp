@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "BaseTestUtil.h"
+#include "PeltoFramework/Base/OpzioniManager.h"
+#include "PeltoFramework/Base/SaveManager.h"
+#include "engine/store/Files.h"
+
+namespace {
+
+struct Record {
+  int intero = 0;
+  long long lungo = 0;
+  double doppio = 0;
+  std::string testo;
+  bool flag = false;
+  engine::Vector3 punto;
+  static void Reflect(engine::Reflector<Record>& r) {
+    r.Field("intero", &Record::intero)
+        .Field("lungo", &Record::lungo)
+        .Field("doppio", &Record::doppio)
+        .Field("testo", &Record::testo)
+        .Field("flag", &Record::flag)
+        .Field("punto", &Record::punto);
+  }
+};
+ENGINE_REGISTER_TYPE(Record)
+
+class SaveManagerTest : public PeltoBaseTest {
+ protected:
+  std::string Cartella() const { return engine::Files::Join(h.dataDir(), "saveData"); }
+  std::string Leggi(const std::string& nome) const {
+    std::string s;
+    engine::Files::ReadAll(Cartella() + "/" + nome, s);
+    return s;
+  }
+  void TearDown() override { engine::Files::SetFaultInjector(nullptr); }
+};
+
+TEST_F(SaveManagerTest, AudioSettingsRoundTripInTheirOwnFile) {
+  OpzioniAudio a;
+  a.volume = 0.25f;
+  a.volumeSFX = 0.5f;
+  auto scritto = SaveManager::Salva("OpzioniAudio", a);
+  ASSERT_TRUE(scritto);
+  EXPECT_EQ(*scritto, R"({"chiave":"OpzioniAudio","valore":{"volume":0.25,"volumeMusica":1.0,"volumeSFX":0.5}})");
+  EXPECT_EQ(SaveManager::PrendiPercorsoSalvataggio(), Cartella());
+  EXPECT_EQ(Leggi("OpzioniAudio.dat"), *scritto);
+  OpzioniAudio b = SaveManager::Carica<OpzioniAudio>("OpzioniAudio");
+  EXPECT_EQ(b.volume, 0.25f);
+  EXPECT_EQ(b.volumeMusica, 1.0f);
+  EXPECT_EQ(b.volumeSFX, 0.5f);
+}
+
+TEST_F(SaveManagerTest, PlainValuesAndRecordsKeepEveryDigit) {
+  SaveManager::Salva("intero", 5);
+  SaveManager::Salva("testo", std::string("ciao \"mondo\""));
+  SaveManager::Salva("flag", true);
+  SaveManager::Salva("lungo", 638400000000000000LL);
+  EXPECT_EQ(Leggi("intero.dat"), R"({"chiave":"intero","valore":5})");
+  EXPECT_EQ(SaveManager::Carica<int>("intero"), 5);
+  EXPECT_EQ(SaveManager::Carica<std::string>("testo"), "ciao \"mondo\"");
+  EXPECT_TRUE(SaveManager::Carica<bool>("flag"));
+  EXPECT_EQ(SaveManager::Carica<long long>("lungo"), 638400000000000000LL);
+
+  Record r{7, 1234567890123456789LL, 0.1, "x", true, {1, 2, 3}};
+  SaveManager::Salva("record", r);
+  Record back = SaveManager::Carica<Record>("record");
+  EXPECT_EQ(back.intero, 7);
+  EXPECT_EQ(back.lungo, 1234567890123456789LL);
+  EXPECT_EQ(back.doppio, 0.1);
+  EXPECT_EQ(back.testo, "x");
+  EXPECT_TRUE(back.flag);
+  EXPECT_EQ(back.punto, engine::Vector3(1, 2, 3));
+}
+
+TEST_F(SaveManagerTest, EncodedValuesAndHiddenNames) {
+  SaveManager::Salva("segreto", 42, /*valoreCriptato=*/true);
+  std::string testo = Leggi("segreto.dat");
+  EXPECT_EQ(testo, SaveManager::ToBase64(R"({"chiave":"segreto","valore":42})"));
+  EXPECT_THROW(SaveManager::Carica<int>("segreto", false), std::runtime_error);
+  EXPECT_EQ(SaveManager::Carica<int>("segreto", true), 42);
+
+  SaveManager::Salva("nascosto?", 3, false, /*nomeFileCriptato=*/true);
+  const std::string nome = SaveManager::ToBase64("nascosto?", true);
+  EXPECT_EQ(nome, "bmFzY29zdG8_");
+  EXPECT_TRUE(engine::Files::Exists(Cartella() + "/" + nome + ".dat"));
+  EXPECT_TRUE(SaveManager::Esiste("nascosto?", true));
+  EXPECT_FALSE(SaveManager::Esiste("nascosto?", false));
+  EXPECT_EQ(SaveManager::Carica<int>("nascosto?", false, true), 3);
+}
+
+TEST_F(SaveManagerTest, MissingKeysGiveDefaultsAndCreateNothing) {
+  EXPECT_EQ(SaveManager::Carica<int>("mai"), 0);
+  EXPECT_EQ(SaveManager::Carica<std::shared_ptr<OpzioniAudio>>("mai"), nullptr);
+  EXPECT_FALSE(SaveManager::Esiste("mai"));
+  EXPECT_TRUE(engine::Files::ListDirectory(Cartella()).empty());
+  EXPECT_FALSE(SaveManager::Cancella("mai"));
+}
+
+TEST_F(SaveManagerTest, EmptyUnsafeKeysAndDatesAreRefused) {
+  EXPECT_FALSE(SaveManager::Salva("", 1));
+  EXPECT_TRUE(h.HasLog(engine::LogType::Warning, "SaveManager: La chiave non può essere vuota!"));
+  for (const char* chiave : {"../fuori", "a/b", "..", "/etc/passwd"}) {
+    SCOPED_TRACE(chiave);
+    h.ClearLogs();
+    EXPECT_FALSE(SaveManager::Salva(chiave, 1));
+    EXPECT_TRUE(h.HasLog(engine::LogType::Warning, "SaveManager: La chiave non è un nome di file valido"));
+    EXPECT_FALSE(SaveManager::Esiste(chiave));
+    EXPECT_EQ(SaveManager::Carica<int>(chiave), 0);
+  }
+  EXPECT_FALSE(engine::Files::Exists(engine::Files::Join(h.dataDir(), "fuori.dat")));
+  h.ClearLogs();
+  EXPECT_FALSE(SaveManager::Salva("quando", std::chrono::system_clock::now()));
+  EXPECT_TRUE(h.HasLog(engine::LogType::Warning,
+                       "SaveManager: Attento! Non salvare direttamente DateTime ma convertilo in long!"));
+  EXPECT_FALSE(SaveManager::Esiste("quando")) << "a value the writer cannot hold is not saved as if it were";
+  EXPECT_TRUE(engine::Files::ListDirectory(Cartella()).empty());
+}
+
+TEST_F(SaveManagerTest, AnInterruptedWriteKeepsTheOldFileWhole) {
+  SaveManager::Salva("punteggio", 10);
+  for (engine::FileStep step : {engine::FileStep::Open, engine::FileStep::Write, engine::FileStep::Sync,
+                                engine::FileStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    engine::Files::SetFaultInjector([step](engine::FileStep s) { return s == step; });
+    EXPECT_THROW(SaveManager::Salva("punteggio", 99), std::runtime_error);
+    engine::Files::SetFaultInjector(nullptr);
+    EXPECT_EQ(SaveManager::Carica<int>("punteggio"), 10);
+  }
+  EXPECT_EQ(engine::Files::ListDirectory(Cartella()), std::vector<std::string>{"punteggio.dat"})
+      << "no temporary file is left behind";
+  SaveManager::Salva("punteggio", 11);
+  EXPECT_EQ(SaveManager::Carica<int>("punteggio"), 11);
+}
+
+TEST_F(SaveManagerTest, DamagedFilesAreErrorsAndTextWithoutAPacketGivesTheDefault) {
+  SaveManager::Salva("x", 1);
+  engine::Files::WriteAtomic(Cartella() + "/x.dat", R"({"chiave":"x","val)");
+  EXPECT_THROW(SaveManager::Carica<int>("x"), std::runtime_error);
+  engine::Files::WriteAtomic(Cartella() + "/x.dat", "");
+  EXPECT_EQ(SaveManager::Carica<int>("x"), 0);
+  engine::Files::WriteAtomic(Cartella() + "/x.dat", R"({"altro":1})");
+  EXPECT_EQ(SaveManager::Carica<int>("x"), 0);
+  engine::Files::WriteAtomic(Cartella() + "/x.dat", "%%%");
+  EXPECT_THROW(SaveManager::Carica<int>("x", true), std::runtime_error);
+}
+
+TEST_F(SaveManagerTest, DeletingOneOrAll) {
+  SaveManager::Salva("a", 1);
+  SaveManager::Salva("b", 2);
+  engine::Files::CreateDirectories(Cartella() + "/sotto");
+  EXPECT_TRUE(SaveManager::Cancella("a"));
+  EXPECT_FALSE(SaveManager::Esiste("a"));
+  SaveManager::CancellaTutto();
+  EXPECT_EQ(engine::Files::ListDirectory(Cartella()), std::vector<std::string>{"sotto"});
+}
+
+TEST_F(SaveManagerTest, AManualFolderAndBase64) {
+  std::string base = engine::Files::Join(h.dataDir(), "altrove");
+  SaveManager::Inizializza(TipoPercorsoSalvataggio::Manuale, base);
+  EXPECT_TRUE(SaveManager::inizializzato());
+  EXPECT_EQ(SaveManager::PrendiPercorsoSalvataggio(), base + "/saveData");
+  SaveManager::Salva("k", 5);
+  EXPECT_TRUE(engine::Files::Exists(base + "/saveData/k.dat"));
+
+  EXPECT_EQ(SaveManager::ToBase64("abc"), "YWJj");
+  EXPECT_EQ(SaveManager::ToBase64("ab"), "YWI=");
+  EXPECT_EQ(SaveManager::ToBase64("\xfb\xff", false), "+/8=");
+  EXPECT_EQ(SaveManager::ToBase64("\xfb\xff", true), "-_8=");
+  EXPECT_EQ(SaveManager::FromBase64("-_8=", true), "\xfb\xff");
+  EXPECT_EQ(SaveManager::FromBase64("YWI="), "ab");
+  EXPECT_THROW(SaveManager::FromBase64("YW=I"), std::runtime_error);
+}
+
+TEST_F(SaveManagerTest, EachEngineContextChoosesItsOwnFolder) {
+  SaveManager::Salva("k", 5);
+  {
+    engine::TestHarness other{engine::HarnessOptions{.echoLog = false}};
+    EXPECT_FALSE(SaveManager::Esiste("k"));
+    EXPECT_EQ(SaveManager::PrendiPercorsoSalvataggio(), engine::Files::Join(other.dataDir(), "saveData"));
+  }
+}
+
+}  // namespace
