@@ -139,6 +139,12 @@ std::string Unprefixed(const std::string& name) {
 
 std::vector<Component*> ComponentsOfType(GameObject& go, const std::string& type) {
   std::vector<Component*> out;
+  if (type == "Behaviour" || type == "MonoBehaviour") {
+    // Any behaviour: the object's first component that is not its transform.
+    for (Component* c : go.components())
+      if (c != &go.transform()) out.push_back(c);
+    return out;
+  }
   const TypeInfo* wanted = TypeRegistry::Find(type);
   for (Component* c : go.components()) {
     if (wanted) {

@@ -670,7 +670,8 @@ void Animator::EngineTick() {
   Update(dt);
 }
 
-void Animator::Awake() { EnsureRuntime(); }
+// Bindings are resolved on first use (the first update or call), once the object's children exist.
+void Animator::Awake() {}
 
 void Animator::OnEnable() {
   AddUnique(anim_detail::System().animators, this);

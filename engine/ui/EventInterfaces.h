@@ -126,11 +126,20 @@ struct ExecuteEvents {
   template <class H>
   static bool Execute(GameObject* target, BaseEventData& eventData, EventFunction<H> fn) {
     if (!target || !IsAlive(target)) return false;
-    std::vector<Ref<Component>> handlers;
-    CollectHandlers<H>(*target, handlers);
+    // Handlers are taken first (a handler may add or remove components), as weak handles.
+    constexpr size_t kInline = 16;
+    Ref<Component> inlineHandlers[kInline];
+    std::vector<Ref<Component>> more;
+    size_t n = 0;
+    for (Component* c : target->components()) {
+      if (!dynamic_cast<H*>(c)) continue;
+      if (n < kInline) inlineHandlers[n] = c;
+      else more.emplace_back(c);
+      ++n;
+    }
     bool any = false;
-    for (auto& ref : handlers) {
-      Component* c = ref.get();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = (i < kInline ? inlineHandlers[i] : more[i - kInline]).get();
       if (!c || !c->isActiveAndEnabled()) continue;  // a previous handler may have changed it
       if (H* h = dynamic_cast<H*>(c)) {
         fn(*h, eventData);
@@ -166,11 +175,6 @@ struct ExecuteEvents {
 
  private:
   static PointerEventData& Pointer(BaseEventData& d);  // throws std::bad_cast for other data
-  template <class H>
-  static void CollectHandlers(const GameObject& go, std::vector<Ref<Component>>& out) {
-    for (Component* c : go.components())
-      if (dynamic_cast<H*>(c)) out.emplace_back(c);
-  }
 };
 
 }  // namespace engine

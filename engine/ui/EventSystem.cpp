@@ -101,11 +101,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     if (pos.x < pr.xMin() || pos.x > pr.xMax() || pos.y < pr.yMin() || pos.y > pr.yMax()) return;
   }
   // Hits in depth order, front first.
-  struct Hit {
-    Graphic* g;
-    int depth;
-  };
-  std::vector<Hit> hits;
+  std::vector<Hit>& hits = hits_;
+  hits.clear();
   for (Graphic* g : list->graphics) {
     if (!IsAlive(g) || !g->raycastTarget || g->depth() == -1) continue;
     const CanvasRenderer* cr = g->canvasRenderer();
@@ -275,9 +272,10 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
   results.clear();
   UISystem* s = FindSystem();
   if (!s) return;
-  std::vector<BaseRaycaster*> casters = s->raycasters;
-  for (BaseRaycaster* r : casters)
-    if (IsAlive(r) && r->isActiveAndEnabled()) r->Raycast(eventData, results);
+  for (size_t i = 0; i < s->raycasters.size(); ++i) {
+    BaseRaycaster* r = s->raycasters[i];
+    if (r->isActiveAndEnabled()) r->Raycast(eventData, results);
+  }
   std::stable_sort(results.begin(), results.end(),
                    [](const RaycastResult& a, const RaycastResult& b) { return CompareResults(a, b) < 0; });
 }
@@ -509,7 +507,8 @@ void EventSystem::Process() {
   auto gone = [&] { return !self || !isActiveAndEnabled(); };
 
   // Fingers: each its own pointer.
-  const std::vector<Touch> touches = Input::touches();
+  // The frame's touches stay as they are while handlers run (new input waits for the next latch).
+  const std::vector<Touch>& touches = Input::touches();
   for (const Touch& t : touches) {
     if (gone()) return;
     bool created = false;

@@ -28,6 +28,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class Graphic;
 
 // Finds what lies under a pointer. Enabled raycasters are asked in every RaycastAll.
 class BaseRaycaster : public Component {
@@ -61,6 +62,13 @@ class GraphicRaycaster : public BaseRaycaster {
   Canvas* canvas() const;
 
   static void Reflect(Reflector<GraphicRaycaster>& r);
+
+ private:
+  struct Hit {
+    Graphic* g;
+    int depth;
+  };
+  std::vector<Hit> hits_;  // reused by every raycast
 };
 
 // Marks the event system's object as fed by fingers and the mouse (the event system does the

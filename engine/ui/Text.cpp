@@ -66,7 +66,7 @@ struct Text::Cache {
   TextLayout drawn;  // pixels, drawn scaled back to local units
   TextLayout plain;  // `drawn` (or `local`) with every glyph white, for shadows
   const TextLayout* plainOf = nullptr;
-  uint64_t plainVersion = 0, drawnVersion = 0, localVersion = 0;
+  uint64_t plainVersion = 0, drawnVersion = 0, localVersion = 0, drawnForLocal = 0;
   // Best fit.
   LayoutKey fitKey;
   Vector2 fitRect;
@@ -118,6 +118,12 @@ TextSettings Text::Settings(float size, float wrapWidth) const {
 }
 
 namespace {
+// Whether a cached layout was made from these settings (no copy of the text made).
+bool SameKey(const LayoutKey& k, const TextSettings& s, const std::string& text, FontStyle style) {
+  return k.valid && k.font == s.font && k.size == s.sizePx && k.wrap == s.wrapWidth && k.lineSpacing == s.lineSpacing &&
+         k.color == s.color && k.style == style && k.align == s.alignment && k.rich == s.richText && k.text == text;
+}
+
 LayoutKey KeyOf(const TextSettings& s, const std::string& text, FontStyle style) {
   LayoutKey k;
   k.text = text;
@@ -139,9 +145,11 @@ int Text::cachedFontSize() const {
   RectTransform* rt = rectTransform();
   Vector2 rs = rt ? rt->rect().size() : Vector2();
   Cache& c = *cache_;
-  LayoutKey k = KeyOf(Settings(1, 0), text, fontStyle);
-  if (c.fitKey == k && c.fitRect == rs && c.fitMin == resizeTextMinSize && c.fitMax == resizeTextMaxSize)
+  TextSettings unit = Settings(1, 0);
+  if (SameKey(c.fitKey, unit, text, fontStyle) && c.fitRect == rs && c.fitMin == resizeTextMinSize &&
+      c.fitMax == resizeTextMaxSize)
     return c.fitSize;
+  LayoutKey k = KeyOf(unit, text, fontStyle);
   int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
   auto fits = [&](int size) {
     float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(rs.x, 1e-3f) : 0.0f;
@@ -172,10 +180,9 @@ void Text::EnsureLayout() const {
   float size = static_cast<float>(cachedFontSize());
   float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(rs.x, 1e-3f) : 0.0f;
   TextSettings s = Settings(size, wrap);
-  LayoutKey k = KeyOf(s, text, fontStyle);
   Cache& c = *cache_;
-  if (c.localKey == k && c.localRectSize == rs && c.localVertical == verticalOverflow) return;
-  c.localKey = k;
+  if (SameKey(c.localKey, s, text, fontStyle) && c.localRectSize == rs && c.localVertical == verticalOverflow) return;
+  c.localKey = KeyOf(s, text, fontStyle);
   c.localRectSize = rs;
   c.localVertical = verticalOverflow;
   ++c.localVersion;
@@ -218,10 +225,9 @@ Vector2 Text::blockTopLeft() const {
 
 float Text::preferredWidth() const {
   TextSettings s = Settings(static_cast<float>(fontSize), 0);
-  LayoutKey k = KeyOf(s, text, fontStyle);
   Cache& c = *cache_;
-  if (!(c.prefWKey == k)) {
-    c.prefWKey = k;
+  if (!SameKey(c.prefWKey, s, text, fontStyle)) {
+    c.prefWKey = KeyOf(s, text, fontStyle);
     c.prefW = LayoutText(s, text).size.x;
   }
   return c.prefW;
@@ -231,10 +237,9 @@ float Text::preferredHeight() const {
   RectTransform* rt = rectTransform();
   float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? std::max(rt->rect().width, 1e-3f) : 0.0f;
   TextSettings s = Settings(static_cast<float>(fontSize), wrap);
-  LayoutKey k = KeyOf(s, text, fontStyle);
   Cache& c = *cache_;
-  if (!(c.prefHKey == k)) {
-    c.prefHKey = k;
+  if (!SameKey(c.prefHKey, s, text, fontStyle)) {
+    c.prefHKey = KeyOf(s, text, fontStyle);
     c.prefH = LayoutText(s, text).size.y;
   }
   return c.prefH;
@@ -292,9 +297,9 @@ void Text::Render(DrawContext& ctx, float inheritedAlpha, float pixelsPerUnit) {
   if (std::fabs(scale - 1.0f) > 1e-3f) {
     const LayoutKey& lk = c.localKey;
     TextSettings s = Settings(lk.size * scale, lk.wrap > 0 ? lk.wrap * scale : 0.0f);
-    LayoutKey k = KeyOf(s, text, fontStyle);
-    if (!(c.drawKey == k)) {
-      c.drawKey = k;
+    if (!SameKey(c.drawKey, s, text, fontStyle) || c.drawnForLocal != c.localVersion) {
+      c.drawKey = KeyOf(s, text, fontStyle);
+      c.drawnForLocal = c.localVersion;
       ++c.drawnVersion;
       c.drawn = LayoutText(s, text);
       // Keep the lines the local layout kept.

@@ -64,8 +64,8 @@ void UISystem::OnInputPhase() {
 
 void UISystem::OnLateFrame() {
   // Selectables pick up changes of their own flag and of the groups above them.
-  std::vector<Ref<Selectable>> list(selectables.begin(), selectables.end());
-  for (auto& s : list)
+  selectableScratch_.assign(selectables.begin(), selectables.end());
+  for (auto& s : selectableScratch_)
     if (Selectable* p = s.get()) p->RefreshState(false);
   UpdateCanvases();
 }
@@ -73,8 +73,8 @@ void UISystem::OnLateFrame() {
 // ---- canvas pass ----
 
 void UISystem::UpdateCanvases() {
-  for (CanvasScaler* s : std::vector<CanvasScaler*>(scalers))
-    if (IsAlive(s) && s->isActiveAndEnabled()) s->Handle();
+  for (size_t i = 0; i < scalers.size(); ++i)
+    if (scalers[i]->isActiveAndEnabled()) scalers[i]->Handle();
   for (Canvas* c : canvases)
     if (c->isActiveAndEnabled() && c->isRootCanvas()) UpdateRootRect(*c);
   RunLayout();

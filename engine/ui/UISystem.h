@@ -113,6 +113,7 @@ class UISystem {
   size_t raycastCount_ = 0;
   std::vector<const CanvasBatch*> order_;
   std::vector<Transform*> scratch_;
+  std::vector<Ref<Selectable>> selectableScratch_;
 };
 
 // The current context's UI state (created, with its hooks, on first use).
