@@ -310,6 +310,40 @@ TEST_F(EventSystemTest, ElasticContentSpringsBackAfterADragPastItsEdge) {
   EXPECT_NEAR(crt.anchoredPosition().y, 0.0f, 1.0f);
 }
 
+TEST_F(EventSystemTest, CameraCanvasFillsTheViewAndTakesTaps) {
+  GameObject* camObject = GameObject::Create("Main Camera");
+  camObject->transform().SetPosition(Vector3(3, 1, -10));
+  Camera& cam = camObject->AddComponent<Camera>();
+  cam.orthographicSize = 5;
+  canvasObject->SetActive(false);  // only the camera canvas here
+  GameObject* co = GameObject::CreateUI("CameraCanvas");
+  Canvas& c = co->AddComponent<Canvas>();
+  c.renderMode = RenderMode::ScreenSpaceCamera;
+  c.worldCamera = &cam;
+  c.planeDistance = 5;
+  co->AddComponent<GraphicRaycaster>();
+  Button& b = MakeButton(co->transform(), "Play", {0, 0}, {200, 100});
+  int clicks = 0;
+  b.onClick.AddListener([&] { ++clicks; });
+  h.Step();
+  // 1280 canvas units span the camera's 10 world units, centred in front of it.
+  Vector3 corners[4];
+  static_cast<RectTransform&>(co->transform()).GetWorldCorners(corners);
+  EXPECT_NEAR(corners[0].x, 3 - 720 * 10.0f / 1280 / 2, 1e-3f);
+  EXPECT_NEAR(corners[1].y, 1 + 5, 1e-3f);
+  EXPECT_NEAR(corners[0].z, -5, 1e-3f);
+  PointerEventData e(eventSystem);
+  e.position = At(0, 0);
+  std::vector<RaycastResult> hits;
+  eventSystem->RaycastAll(e, hits);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NEAR(hits[0].distance, 5 - cam.nearClipPlane, 1e-3f);  // from the ray's start on the near plane
+  h.Tap(0, At(90, 40));
+  EXPECT_EQ(clicks, 1);
+  h.Tap(0, At(120, 0));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, DestroyingThePressedButtonInItsHandlerIsSafe) {
   Button& b = MakeButton(root(), "Close", {0, 0}, {200, 100});
   GameObject* go = &b.gameObject();
