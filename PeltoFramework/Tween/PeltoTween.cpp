@@ -24,47 +24,15 @@ using TipoTween = Tween::TipoTween;
 
 namespace {
 
-// The engine of one engine context.
-struct StatoPeltoTween {
-  engine::Ref<PeltoTween> istanza;
-};
-
-StatoPeltoTween* Stato(bool crea) {
-  engine::Engine* e = engine::Engine::CurrentOrNull();
-  if (!e) return nullptr;
-  return crea ? &e->Service<StatoPeltoTween>() : e->FindService<StatoPeltoTween>();
-}
-
 GameObject* OggettoDi(const engine::Component* c) { return c ? &c->gameObject() : nullptr; }
 
 }  // namespace
 
 // ---- singleton ----
 
-PeltoTween* PeltoTween::Esistente() {
-  StatoPeltoTween* s = Stato(false);
-  return s ? s->istanza.get() : nullptr;
-}
-
-bool PeltoTween::IsCreato() { return Esistente() != nullptr; }
-
-PeltoTween* PeltoTween::Instance() {
-  if (PeltoTween* p = Esistente()) return p;
-  if (!engine::Engine::CurrentOrNull()) return nullptr;
-  if (PeltoTween* p = engine::FindObjectOfType<PeltoTween>(true)) {
-    Stato(true)->istanza = p;
-    return p;
-  }
-  GameObject* go = GameObject::Create("PeltoTween");
-  return &go->AddComponent<PeltoTween>();
-}
+PeltoTween* PeltoTween::Esistente() { return IsCreato() ? Instance() : nullptr; }
 
 void PeltoTween::Awake() {
-  PeltoTween* registrato = Esistente();
-  if (registrato && registrato != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
   // The shared presets first: no engine is registered yet, so these are new curves.
   curvaAnimazioneLineare = CurvaAnimazione::Lineare();
   curvaAnimazioneLineareInversa = CurvaAnimazione::LineareInversa();
@@ -74,13 +42,10 @@ void PeltoTween::Awake() {
   curvaAnimazioneBackOut = CurvaAnimazione::BackOut();
   curvaAnimazioneBackIn = CurvaAnimazione::BackIn();
   curvaAnimazionePulse = CurvaAnimazione::Pulse();
-  Stato(true)->istanza = this;
-  engine::DontDestroyOnLoad(gameObject());
+  CreaSingleton();
 }
 
 void PeltoTween::OnDestroy() {
-  StatoPeltoTween* s = Stato(false);
-  if (s && s->istanza.get() == this) s->istanza.reset();
   for (const Ptr& t : lista_) t->registrato_ = false;
   tweenAttivi = 0;
 }

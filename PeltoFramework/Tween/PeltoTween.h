@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"
+#include "PeltoFramework/Base/Singleton.h"
 #include "PeltoFramework/Tween/CurvaAnimazione.h"
 #include "PeltoFramework/Tween/CurvaBezier.h"
 #include "PeltoFramework/Tween/Tween.h"
@@ -35,16 +36,12 @@ class Material;
 class AudioSource;
 }  // namespace engine
 
-class PeltoTween : public engine::Component {
+// Instance() gives the engine of the current engine context, created on first request;
+// IsCreato() tells whether it exists without creating it.
+class PeltoTween : public SingletonIstanziabile<PeltoTween> {
  public:
   using TipoTween = Tween::TipoTween;
   using Ptr = Tween::Ptr;
-
-  // ---- singleton ----
-  // The engine of the current engine context, created on first request.
-  static PeltoTween* Instance();
-  // Whether the engine exists (no creation).
-  static bool IsCreato();
 
   // ---- state ----
   int32_t tweenGenerati = 0;  // tweens ever registered

@@ -1,8 +1,6 @@
 #include "PeltoFramework/Tween/VFXManager.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/base/Log.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/render/SpriteRenderer.h"
@@ -57,46 +55,6 @@ void Impatto::Reflect(engine::Reflector<Impatto>& r) {
       .Field("spicchi", &Impatto::spicchi)
       .Field("sortingGroup", &Impatto::sortingGroup)
       .Method("Play", &Impatto::Play);
-}
-
-// ---- VFXManager: scene singleton ----
-
-namespace {
-struct StatoVFX {
-  engine::Ref<VFXManager> istanza;
-};
-StatoVFX* Stato(bool crea) {
-  engine::Engine* e = engine::Engine::CurrentOrNull();
-  if (!e) return nullptr;
-  return crea ? &e->Service<StatoVFX>() : e->FindService<StatoVFX>();
-}
-}  // namespace
-
-VFXManager* VFXManager::Instance() {
-  StatoVFX* s = Stato(false);
-  VFXManager* v = s ? s->istanza.get() : nullptr;
-  if (!v) engine::LogWarning("Singleton not found! I'm continuing anyway.");
-  return v;
-}
-
-bool VFXManager::IsCreato() {
-  StatoVFX* s = Stato(false);
-  return s && s->istanza.get();
-}
-
-void VFXManager::Awake() {
-  StatoVFX* s = Stato(true);
-  if (s->istanza.get() && s->istanza.get() != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  s->istanza = this;
-  engine::DontDestroyOnLoad(gameObject());
-}
-
-void VFXManager::OnDestroy() {
-  StatoVFX* s = Stato(false);
-  if (s && s->istanza.get() == this) s->istanza.reset();
 }
 
 // ---- effects ----

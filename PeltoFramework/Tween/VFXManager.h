@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"
+#include "PeltoFramework/Base/Singleton.h"
 #include "PeltoFramework/Tween/PoolSystem.h"
 
 namespace engine {
@@ -40,12 +41,9 @@ class Impatto : public engine::Component {
   void Fine();
 };
 
-class VFXManager : public engine::Component {
+// A scene singleton: Instance() warns and gives none when no manager is registered.
+class VFXManager : public Singleton<VFXManager> {
  public:
-  // The registered manager; a warning and none when there is none.
-  static VFXManager* Instance();
-  static bool IsCreato();
-
   engine::Ref<PoolSystem> pool;                 // the pool of impact effects
   engine::Color coloreNero{0, 0, 0, 1};         // colour of the front and top view effects
 
@@ -64,7 +62,5 @@ class VFXManager : public engine::Component {
   // Every effect off and back to scale 1.
   void ResettaEsplosioni();
 
-  void Awake() override;
-  void OnDestroy() override;
   static void Reflect(engine::Reflector<VFXManager>& r);
 };
