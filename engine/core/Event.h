@@ -8,6 +8,7 @@
 // the authored calls only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -51,8 +52,15 @@ class Event : public EventBase {
     listeners_.clear();
     return *this;
   }
-  Event(Event&&) = default;
-  Event& operator=(Event&&) = default;
+  Event(Event&& o) noexcept : EventBase(std::move(o)), listeners_(std::move(o.listeners_)) {}
+  Event& operator=(Event&& o) noexcept {
+    EventBase::operator=(std::move(o));
+    listeners_ = std::move(o.listeners_);
+    return *this;
+  }
+  ~Event() {
+    if (alive_) *alive_ = false;
+  }
 
   // A listener that lives as long as the event.
   ListenerId AddListener(Fn fn) { return Add(ObjectId{}, std::move(fn)); }
@@ -86,6 +94,10 @@ class Event : public EventBase {
       }
     }
     if (listeners_.empty()) return;
+    // A listener may destroy the object that owns this event: after each call, stop touching
+    // the event when it is gone.
+    if (!alive_) alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<bool> alive = alive_;
     ++depth_;
     const size_t n = listeners_.size();  // listeners added while raising wait for the next raise
     for (size_t i = 0; i < n && i < listeners_.size(); ++i) {
@@ -98,10 +110,13 @@ class Event : public EventBase {
       try {
         fn(args...);
       } catch (...) {
-        --depth_;
-        Compact();
+        if (*alive) {
+          --depth_;
+          Compact();
+        }
         throw;
       }
+      if (!*alive) return;
     }
     --depth_;
     Compact();
@@ -135,6 +150,7 @@ class Event : public EventBase {
 
   std::vector<Listener> listeners_;
   int depth_ = 0;
+  std::shared_ptr<bool> alive_;  // false once destroyed; made on the first raise
 };
 
 }  // namespace engine

@@ -93,10 +93,16 @@ void TypeRegistry::Add(TypeInfo& info) {
   std::lock_guard lock(r.mutex);
   auto it = r.byShort.find(info.shortName);
   if (it != r.byShort.end() && it->second != &info) {
-    throw std::logic_error("two types share the name " + info.shortName + ": " + it->second->fullName + " and " +
-                           info.fullName);
+    // Components are authored by their short name, so two of them may not share one. Enums and
+    // records nested in different classes often do (Stato, Tipo...): the first keeps the short
+    // name, every one keeps its full name.
+    if (info.isComponent && it->second->isComponent)
+      throw std::logic_error("two components share the name " + info.shortName + ": " + it->second->fullName +
+                             " and " + info.fullName);
+    if (info.isComponent) r.byShort[info.shortName] = &info;
+  } else {
+    r.byShort[info.shortName] = &info;
   }
-  r.byShort[info.shortName] = &info;
   r.byFull[info.fullName] = &info;
   r.byType[info.cppType] = &info;
   if (std::find(r.all.begin(), r.all.end(), &info) == r.all.end()) r.all.push_back(&info);

@@ -113,7 +113,7 @@ class TypeRegistry {
   static const TypeInfo* Find(std::string_view name);
   static const TypeInfo* Find(std::type_index t);
   static std::vector<const TypeInfo*> All();
-  // Called by the registration macros. Throws on a second type with the same short name.
+  // Called by the registration macros. Throws on a second component with the same short name.
   static void Add(TypeInfo& info);
 };
 

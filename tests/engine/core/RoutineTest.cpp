@@ -177,3 +177,16 @@ TEST(EventTest, OwnerBoundListenerIsDroppedOnceTheOwnerIsGone) {
   EXPECT_EQ(sum, 21);
   EXPECT_EQ(ev.listenerCount(), 0);
 }
+
+TEST(EventTest, ListenerMayDestroyTheObjectOwningTheEvent) {
+  struct Owner : Component {
+    Event<> ev;
+  };
+  Engine engine;
+  auto& o = GameObject::Create("o")->AddComponent<Owner>();
+  int later = 0;
+  o.ev.AddListener([&] { DestroyImmediate(&o.gameObject()); });
+  o.ev.AddListener([&] { ++later; });
+  o.ev.Invoke();
+  EXPECT_EQ(later, 0) << "raising stops once the event is gone";
+}
