@@ -1,0 +1,290 @@
+#include "PeltoFramework/Base/AudioManager.h"
+
+#include <algorithm>
+
+#include "engine/audio/components/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/physics2d/Collision2D.h"
+#include "engine/physics3d/Collision.h"
+
+namespace {
+
+float Remap(float v, float daMin, float daMax, float aMin, float aMax) {
+  return (v - daMin) / (daMax - daMin) * (aMax - aMin) + aMin;
+}
+
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+const ClipAudio* Pesca(const std::vector<ClipAudio>& lista) {
+  if (lista.empty()) return nullptr;
+  return &lista[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lista.size())))];
+}
+
+void AvvisaCanale(int numero) {
+  engine::LogWarning("AUDIO MANAGER: Non esiste il canale numero " + std::to_string(numero));
+}
+
+}  // namespace
+
+// ---- AudioManager ----
+
+AudioManager::AudioManager(const AudioManager& o)
+    : Singleton<AudioManager>(o),
+      numeroCanali(o.numeroCanali),
+      limitaSuoniContemporanei(o.limitaSuoniContemporanei),
+      maxSuoniContemporanei(o.maxSuoniContemporanei) {}
+
+void AudioManager::Awake() {
+  if (!CreaSingleton()) return;
+  canali.clear();
+  if (numeroCanali <= 0) {
+    engine::LogWarning("AUDIO MANAGER: numeroCanali is " + std::to_string(numeroCanali) + ", no sound will play");
+    return;
+  }
+  canali.reserve(static_cast<size_t>(numeroCanali));
+  for (int i = 0; i < numeroCanali; ++i) {
+    auto& s = gameObject().AddComponent<engine::AudioSource>();
+    s.playOnAwake = false;
+    s.SetLoop(false);
+    canali.emplace_back(&s);
+  }
+}
+
+int AudioManager::CanaleValido(int channel) const {
+  const int ultimo = static_cast<int>(canali.size()) - 1;
+  if (channel < 0) {
+    AvvisaCanale(channel);
+    return 0;
+  }
+  return std::min(channel, ultimo);
+}
+
+void AudioManager::Play(const ClipAudio& clip, float pitch, float randomPitch, float volume, int channel,
+                        bool waitForComplete, bool playOnEmptyChannel) {
+  if (canali.empty()) {
+    engine::LogWarning("AUDIO MANAGER: no channels to play on");
+    return;
+  }
+  int canale = CanaleValido(channel);
+  auto suona = [&](int i) {
+    engine::AudioSource* s = canali[static_cast<size_t>(i)].get();
+    return s && s->isPlaying();
+  };
+  if (waitForComplete && suona(canale)) return;
+  if (limitaSuoniContemporanei) {
+    int attivi = 0;
+    const int n = std::min(numeroCanali, static_cast<int>(canali.size()));
+    for (int i = 0; i < n && attivi < maxSuoniContemporanei; ++i)
+      if (suona(i)) ++attivi;
+    if (attivi >= maxSuoniContemporanei) return;
+  }
+  if (playOnEmptyChannel) {
+    for (int i = 0; i < static_cast<int>(canali.size()); ++i)
+      if (!suona(i)) {
+        canale = i;
+        break;
+      }
+  }
+  engine::AudioSource* s = canali[static_cast<size_t>(canale)].get();
+  if (!s) return;
+  s->SetPitch(pitch + engine::Random::Range(-randomPitch, randomPitch));
+  s->SetVolume(volume);
+  s->clip = clip;
+  s->Play();
+}
+
+void AudioManager::Play(const std::vector<ClipAudio>& arrayClip, float pitch, float randomPitch, float volume,
+                        int channel, bool waitForComplete, bool playOnEmptyChannel) {
+  if (const ClipAudio* c = Pesca(arrayClip)) Play(*c, pitch, randomPitch, volume, channel, waitForComplete, playOnEmptyChannel);
+}
+
+bool AudioManager::IsChannelPlaying(int canaleDaControllare) const {
+  if (canaleDaControllare < 0 || canaleDaControllare >= static_cast<int>(canali.size())) {
+    AvvisaCanale(canaleDaControllare);
+    return false;
+  }
+  engine::AudioSource* s = canali[static_cast<size_t>(canaleDaControllare)].get();
+  return s && s->isPlaying();
+}
+
+void AudioManager::Reflect(engine::Reflector<AudioManager>& r) {
+  r.Field("numeroCanali", &AudioManager::numeroCanali)
+      .Field("limitaSuoniContemporanei", &AudioManager::limitaSuoniContemporanei)
+      .Field("maxSuoniContemporanei", &AudioManager::maxSuoniContemporanei)
+      .Method("Play", static_cast<void (AudioManager::*)(const ClipAudio&)>(&AudioManager::Play))
+      .Method("PlayWithRandomPitch", &AudioManager::PlayWithRandomPitch)
+      .Method("IsChannelPlaying", &AudioManager::IsChannelPlaying);
+}
+
+// ---- AudioManagerExtensionMethod ----
+
+void AudioManagerExtensionMethod::Play(const ClipAudio& suono, float pitch, float randomPitch, float volume,
+                                       int channel, bool waitForComplete, bool playOnEmptyChannel) {
+  if (AudioManager* m = AudioManager::Instance())
+    m->Play(suono, pitch, randomPitch, volume, channel, waitForComplete, playOnEmptyChannel);
+}
+
+void AudioManagerExtensionMethod::Play(const std::vector<ClipAudio>& arrayClip, float pitch, float randomPitch,
+                                       float volume, int channel, bool waitForComplete, bool playOnEmptyChannel) {
+  if (arrayClip.empty()) return;
+  if (AudioManager* m = AudioManager::Instance())
+    m->Play(arrayClip, pitch, randomPitch, volume, channel, waitForComplete, playOnEmptyChannel);
+}
+
+// ---- SuonoCollisione ----
+
+void SuonoCollisione::TagConsentite::Reflect(engine::Reflector<TagConsentite>& r) {
+  r.Field("tag", &TagConsentite::tag).Method("Aggiungi", &TagConsentite::Aggiungi);
+}
+
+void SuonoCollisione::Impatto(float velocita, engine::GameObject* oggetto) {
+  if (velocita < sogliaRumore) return;
+  if (usaTag) {
+    if (!oggetto) return;
+    bool consentito = false;
+    for (const std::string& t : tagConsentite.tag)
+      if (oggetto->tag == t) {
+        consentito = true;
+        break;
+      }
+    if (!consentito) return;
+  }
+  if (usaLayer && (!oggetto || !layerConsentiti.Contains(oggetto->layer))) return;
+  const float volume = Remap(velocita, 0, 100, volumeMinimoImpatto, volumeMassimoImpatto) * modificatoreVolume;
+  AudioManagerExtensionMethod::Play(suoni, 1, randomPitch, volume, 0, false, true);
+}
+
+void SuonoCollisione::OnCollisionEnter(engine::Collision& c) { Impatto(c.relativeVelocity.magnitude(), c.gameObject); }
+void SuonoCollisione::OnCollisionEnter2D(engine::Collision2D& c) {
+  Impatto(c.relativeVelocity.magnitude(), c.gameObject);
+}
+
+void SuonoCollisione::Reflect(engine::Reflector<SuonoCollisione>& r) {
+  r.Field("usaTag", &SuonoCollisione::usaTag)
+      .Field("tagConsentite", &SuonoCollisione::tagConsentite)
+      .Field("usaLayer", &SuonoCollisione::usaLayer)
+      .Property<int>("layerConsentiti", &SuonoCollisione::layerValue, &SuonoCollisione::SetLayerValue)
+      .Field("sogliaRumore", &SuonoCollisione::sogliaRumore)
+      .Field("volumeMinimoImpatto", &SuonoCollisione::volumeMinimoImpatto)
+      .Field("volumeMassimoImpatto", &SuonoCollisione::volumeMassimoImpatto)
+      .Field("randomPitch", &SuonoCollisione::randomPitch)
+      .Field("modificatoreVolume", &SuonoCollisione::modificatoreVolume)
+      .Field("suoni", &SuonoCollisione::suoni);
+}
+
+// ---- SuonoOnCollision ----
+
+void SuonoOnCollision::Start() {
+  if (suoni.empty())
+    engine::LogWarning("SUONO ON COLLISION: " + gameObject().name + " has no sounds: its contacts stay silent");
+}
+
+void SuonoOnCollision::Impatto(float velocita) {
+  if (velocita > sogliaRumore && !suoni.empty())
+    AudioManagerExtensionMethod::Play(suoni, 1, randomPitch, velocita / 5, 0, false, true);
+}
+
+void SuonoOnCollision::OnCollisionEnter(engine::Collision& c) { Impatto(c.relativeVelocity.magnitude()); }
+void SuonoOnCollision::OnCollisionEnter2D(engine::Collision2D& c) { Impatto(c.relativeVelocity.magnitude()); }
+
+void SuonoOnCollision::Reflect(engine::Reflector<SuonoOnCollision>& r) {
+  r.Field("suoni", &SuonoOnCollision::suoni)
+      .Field("sogliaRumore", &SuonoOnCollision::sogliaRumore)
+      .Field("randomPitch", &SuonoOnCollision::randomPitch)
+      .Field("vibrazione", &SuonoOnCollision::vibrazione);
+}
+
+// ---- SuonoInBaseAVelocita ----
+
+void SuonoInBaseAVelocita::Awake() {
+  if (!target) target = &transform();
+  if (!myAudioSource) myAudioSource = GetComponent<engine::AudioSource>();
+  if (engine::AudioSource* s = myAudioSource.get()) {
+    s->SetVolume(0);
+    if (pitch) s->SetPitch(pitchIniziale);
+  }
+  if (engine::Transform* t = target.get()) oldPosizione = posizione = t->position();
+}
+
+void SuonoInBaseAVelocita::Update() {
+  engine::AudioSource* s = myAudioSource.get();
+  engine::Transform* t = target.get();
+  if (!s || !t) return;
+  deltaTime = engine::Time::deltaTime();
+  const float f = deltaTime * velocitaLerp;
+  posizione = t->position();
+  if (fermo) {
+    s->SetVolume(Lerp(s->volume(), 0, f));
+  } else {
+    const float v = Remap(engine::Vector3::Distance(oldPosizione, posizione), 0, deltaPosizioneMassimo, 0, 1);
+    s->SetVolume(Lerp(s->volume(), v * modificatoreVolume, f));
+    // The pitch eases towards its start plus the speed share, so it settles where the speed says.
+    if (pitch) s->SetPitch(Lerp(s->pitch(), pitchIniziale + v * modificatorePitch, f));
+  }
+  fermo = posizione == oldPosizione;
+  oldPosizione = posizione;
+}
+
+void SuonoInBaseAVelocita::Reflect(engine::Reflector<SuonoInBaseAVelocita>& r) {
+  r.Field("myAudioSource", &SuonoInBaseAVelocita::myAudioSource)
+      .Field("target", &SuonoInBaseAVelocita::target)
+      .Field("deltaPosizioneMassimo", &SuonoInBaseAVelocita::deltaPosizioneMassimo)
+      .Field("modificatoreVolume", &SuonoInBaseAVelocita::modificatoreVolume)
+      .Field("velocitaLerp", &SuonoInBaseAVelocita::velocitaLerp)
+      .Field("pitch", &SuonoInBaseAVelocita::pitch)
+      .Field("pitchIniziale", &SuonoInBaseAVelocita::pitchIniziale)
+      .Field("modificatorePitch", &SuonoInBaseAVelocita::modificatorePitch);
+}
+
+// ---- SuonoVariaConVelocita ----
+
+void SuonoVariaConVelocita::Awake() {
+  if (engine::AudioSource* s = audioSource.get()) {
+    s->SetVolume(volumeMinimo);
+    if (pitch) s->SetPitch(pitchMinimo);
+  }
+  if (engine::Transform* t = target.get()) oldPosizione = posizione = t->position();
+}
+
+void SuonoVariaConVelocita::Update() {
+  engine::AudioSource* s = audioSource.get();
+  engine::Transform* t = target.get();
+  if (!s || !t) return;
+  deltaTime = engine::Time::deltaTime();
+  const float f = deltaTime * velocitaLerp;
+  posizione = t->position();
+  if (!attivo || fermo) {
+    s->SetVolume(Lerp(s->volume(), volumeMinimo, f));
+    if (pitch) s->SetPitch(Lerp(s->pitch(), pitchMinimo, f));
+  } else {
+    const float d = std::clamp(engine::Vector3::Distance(oldPosizione, posizione), 0.0f, deltaPosizionePerVariazioneMassima);
+    s->SetVolume(Lerp(s->volume(), Remap(d, 0, deltaPosizionePerVariazioneMassima, volumeMinimo, volumeMassimo), f));
+    if (pitch) s->SetPitch(Lerp(s->pitch(), Remap(d, 0, deltaPosizionePerVariazioneMassima, pitchMinimo, pitchMassimo), f));
+  }
+  fermo = posizione == oldPosizione;
+  oldPosizione = posizione;
+}
+
+void SuonoVariaConVelocita::Reflect(engine::Reflector<SuonoVariaConVelocita>& r) {
+  r.Field("attivo", &SuonoVariaConVelocita::attivo)
+      .Field("volumeMinimo", &SuonoVariaConVelocita::volumeMinimo)
+      .Field("volumeMassimo", &SuonoVariaConVelocita::volumeMassimo)
+      .Field("velocitaLerp", &SuonoVariaConVelocita::velocitaLerp)
+      .Field("deltaPosizionePerVariazioneMassima", &SuonoVariaConVelocita::deltaPosizionePerVariazioneMassima)
+      .Field("pitch", &SuonoVariaConVelocita::pitch)
+      .Field("pitchMinimo", &SuonoVariaConVelocita::pitchMinimo)
+      .Field("pitchMassimo", &SuonoVariaConVelocita::pitchMassimo)
+      .Field("audioSource", &SuonoVariaConVelocita::audioSource)
+      .Field("target", &SuonoVariaConVelocita::target);
+}
+
+ENGINE_REGISTER_COMPONENT(AudioManager, engine::Component)
+ENGINE_REGISTER_TYPE(SuonoCollisione::TagConsentite)
+ENGINE_REGISTER_COMPONENT(SuonoCollisione, engine::Component)
+ENGINE_REGISTER_COMPONENT(SuonoOnCollision, engine::Component)
+ENGINE_REGISTER_COMPONENT(SuonoInBaseAVelocita, engine::Component)
+ENGINE_REGISTER_COMPONENT(SuonoVariaConVelocita, engine::Component)
