@@ -2,7 +2,18 @@
 # writes the resource manifest (an app package cannot be listed at run time) and copies the
 # font from the system font package.
 #   cmake -DSRC=<source root> -DOUT=<asset dir> -P make_assets.cmake
-file(GLOB_RECURSE all RELATIVE ${SRC} ${SRC}/*/Resources/*)
+# Every folder named Resources/ at any depth below the source roots (never the build folders).
+set(all "")
+foreach(root assets engine PeltoFramework toolkit shared shell Games)
+  if(EXISTS ${SRC}/${root})
+    file(GLOB_RECURSE found RELATIVE ${SRC} ${SRC}/${root}/*)
+    foreach(f ${found})
+      if(f MATCHES "(^|/)Resources/")
+        list(APPEND all ${f})
+      endif()
+    endforeach()
+  endif()
+endforeach()
 set(manifest "")
 set(seen "")
 foreach(f ${all})
