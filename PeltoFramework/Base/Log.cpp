@@ -10,6 +10,7 @@
 
 #include "PeltoFramework/Base/ThreadUtil.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 namespace Quorvane::Shared {
 
@@ -30,6 +31,14 @@ struct CopiedException : std::runtime_error {
 void WriteOwnFailure(const std::exception_ptr& e) {
   engine::Logger::Write(engine::LogType::Exception, Log::Describe(e));
 }
+
+// Each engine context starts without appenders, as the application does at start-up.
+void ResetForContext(engine::Engine&) {
+  Log::MessageAppender.RemoveAllListeners();
+  Log::ExceptionAppender.RemoveAllListeners();
+  Log::initialized = false;
+}
+const bool g_reset = (engine::Engine::AddContextInitializer(&ResetForContext), true);
 
 }  // namespace
 

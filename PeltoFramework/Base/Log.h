@@ -9,6 +9,7 @@
 //   Error   -> error line with the caller's stack trace
 //   Exception -> exception line
 // The line is exactly the message: no prefix, tag or time stamp.
+// Each engine context starts with no appender subscribed.
 #include <exception>
 #include <string>
 

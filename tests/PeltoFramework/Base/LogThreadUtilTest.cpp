@@ -330,3 +330,19 @@ TEST_F(LogTest, DelegateUtilCallsEverySubscriberAndLogsEachFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LogTest, ANewEngineContextStartsWithAnEmptyQueueAndNoAppenders) {
+  Log::MessageAppender.AddListener([](Log::Type, const std::string&) {});
+  Log::Warning("resta in coda");
+  EXPECT_EQ(ThreadUtil::queuedActions(), 1u);
+  {
+    engine::Engine other;
+    EXPECT_EQ(ThreadUtil::queuedActions(), 0u);
+    EXPECT_EQ(Log::MessageAppender.listenerCount(), 0);
+    EXPECT_FALSE(ThreadUtil::runningOnMainThread());
+  }
+}
+
+}  // namespace
