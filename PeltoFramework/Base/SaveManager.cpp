@@ -2,10 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
+#include "PeltoFramework/Libreria/PeltoFrameworkCollezioni.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Resources.h"
@@ -27,6 +31,15 @@ StatoSalvataggi& Stato() { return engine::Engine::Current().Service<StatoSalvata
 // ---- values <-> JSON ----
 
 json ScriviRecord(const engine::TypeInfo& t, const void* obj);
+
+// The shortest text that reads back as the same float: 0.1f is written 0.1.
+json Corto(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  char buffer[32];
+  auto r = std::to_chars(buffer, buffer + sizeof buffer - 1, v);
+  *r.ptr = '\0';
+  return std::strtod(buffer, nullptr);
+}
 void LeggiRecord(const engine::TypeInfo& t, void* obj, const json& j);
 
 json ScriviIntero(const void* p, const Descrittore& d) {
@@ -65,7 +78,7 @@ json ScriviValore(const void* p, const Descrittore& d) {
     case Genere::Bool: return *static_cast<const bool*>(p);
     case Genere::Int:
     case Genere::Int64: return ScriviIntero(p, d);
-    case Genere::Float: return *static_cast<const float*>(p);
+    case Genere::Float: return Corto(*static_cast<const float*>(p));
     case Genere::Double: return *static_cast<const double*>(p);
     case Genere::String: return *static_cast<const std::string*>(p);
     case Genere::Record: return ScriviRecord(*d.record, p);
@@ -118,29 +131,32 @@ json DaValue(const engine::Value& v) {
   switch (v.kind()) {
     case K::Bool: return v.asBool();
     case K::Int: return v.asInt();
-    case K::Float: return v.asFloat();
+    case K::Float: return Corto(v.asFloat());
     case K::String: return v.asString();
+    // Vectors and colours as [x, y, ...], as the save packets and the authored data write them.
     case K::Vector2: {
       auto x = v.asVector2();
-      return json{{"x", x.x}, {"y", x.y}};
+      return json::array({Corto(x.x), Corto(x.y)});
     }
     case K::Vector3: {
       auto x = v.asVector3();
-      return json{{"x", x.x}, {"y", x.y}, {"z", x.z}};
+      return json::array({Corto(x.x), Corto(x.y), Corto(x.z)});
     }
     case K::Vector4: {
       auto x = v.asVector4();
-      return json{{"x", x.x}, {"y", x.y}, {"z", x.z}, {"w", x.w}};
+      return json::array({Corto(x.x), Corto(x.y), Corto(x.z), Corto(x.w)});
     }
     case K::Color: {
       auto c = v.asColor();
-      return json{{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
+      return json::array({Corto(c.r), Corto(c.g), Corto(c.b), Corto(c.a)});
     }
     default: return json();  // not a plain value (references, lists): not saved
   }
 }
 
-float Num(const json& j, const char* k) {
+// Component `i` of [x, y, ...], or member `k` of {"x": ...}.
+float Num(const json& j, size_t i, const char* k) {
+  if (j.is_array()) return i < j.size() && j[i].is_number() ? j[i].get<float>() : 0.0f;
   auto it = j.find(k);
   return it != j.end() && it->is_number() ? it->get<float>() : 0.0f;
 }
@@ -150,11 +166,13 @@ engine::Value AValue(const json& j, const std::string& typeName) {
   if (j.is_number_integer()) return engine::Value(j.get<int>());
   if (j.is_number()) return engine::Value(j.get<float>());
   if (j.is_string()) return engine::Value(j.get<std::string>());
-  if (j.is_object()) {
-    if (typeName == "Color") return engine::Value(engine::Color(Num(j, "r"), Num(j, "g"), Num(j, "b"), Num(j, "a")));
-    if (typeName == "Vector2") return engine::Value(engine::Vector2(Num(j, "x"), Num(j, "y")));
-    if (typeName == "Vector4") return engine::Value(engine::Vector4(Num(j, "x"), Num(j, "y"), Num(j, "z"), Num(j, "w")));
-    return engine::Value(engine::Vector3(Num(j, "x"), Num(j, "y"), Num(j, "z")));
+  if (j.is_object() || j.is_array()) {
+    if (typeName == "Color")
+      return engine::Value(engine::Color(Num(j, 0, "r"), Num(j, 1, "g"), Num(j, 2, "b"), Num(j, 3, "a")));
+    if (typeName == "Vector2") return engine::Value(engine::Vector2(Num(j, 0, "x"), Num(j, 1, "y")));
+    if (typeName == "Vector4")
+      return engine::Value(engine::Vector4(Num(j, 0, "x"), Num(j, 1, "y"), Num(j, 2, "z"), Num(j, 3, "w")));
+    if (typeName == "Vector3") return engine::Value(engine::Vector3(Num(j, 0, "x"), Num(j, 1, "y"), Num(j, 2, "z")));
   }
   return {};
 }
@@ -186,19 +204,6 @@ void LeggiRecord(const engine::TypeInfo& t, void* obj, const json& j) {
       if (!v.isNone()) f.set(obj, v);
     }
   });
-}
-
-// ---- base64 ----
-
-const char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int ValoreBase64(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
 }
 
 }  // namespace
@@ -262,7 +267,7 @@ void SaveManager::AvvisaDateTime() {
 
 std::string SaveManager::PercorsoFile(const std::string& chiave, bool nomeFileCriptato) {
   AssicuraInizializzato();
-  std::string nome = nomeFileCriptato ? ToBase64(chiave, true) : chiave;
+  std::string nome = nomeFileCriptato ? PeltoFramework::ToBase64(chiave, true) : chiave;
   if (!engine::Files::IsSafeRelativeName(nome) || nome.find('/') != std::string::npos) {
     engine::LogWarning("SaveManager: La chiave non è un nome di file valido: " + chiave);
     return {};
@@ -280,7 +285,7 @@ std::optional<std::string> SaveManager::SalvaTesto(const std::string& chiave, co
   std::string file = PercorsoFile(chiave, nomeFileCriptato);
   if (file.empty()) return std::nullopt;
   std::string testo = pelto_save_detail::Scrivi(chiave, valore, d);
-  if (valoreCriptato) testo = ToBase64(testo, false);
+  if (valoreCriptato) testo = PeltoFramework::ToBase64(testo, false);
   std::string errore;
   if (!engine::Files::WriteAtomic(file, testo, &errore))
     throw std::runtime_error("SaveManager: cannot write " + file + ": " + errore);
@@ -294,7 +299,13 @@ std::optional<std::string> SaveManager::CaricaTesto(const std::string& chiave, b
   std::string testo, errore;
   if (!engine::Files::ReadAll(file, testo, &errore))
     throw std::runtime_error("SaveManager: cannot read " + file + ": " + errore);
-  if (valoreCriptato) testo = FromBase64(testo, false);
+  if (valoreCriptato) {
+    try {
+      testo = PeltoFramework::FromBase64(testo, false);
+    } catch (const std::exception& e) {
+      throw std::runtime_error("SaveManager: " + file + " is not valid base64 (" + e.what() + ")");
+    }
+  }
   return testo;
 }
 
@@ -315,59 +326,4 @@ void SaveManager::CancellaTutto() {
     std::string path = cartella + "/" + nome;
     engine::Files::Remove(path);  // folders are refused and stay
   }
-}
-
-std::string SaveManager::ToBase64(const std::string& testo, bool safeMode) {
-  std::string out;
-  out.reserve((testo.size() + 2) / 3 * 4);
-  size_t i = 0;
-  const auto* b = reinterpret_cast<const unsigned char*>(testo.data());
-  for (; i + 2 < testo.size(); i += 3) {
-    uint32_t v = (b[i] << 16) | (b[i + 1] << 8) | b[i + 2];
-    out += kAlfabeto[(v >> 18) & 63];
-    out += kAlfabeto[(v >> 12) & 63];
-    out += kAlfabeto[(v >> 6) & 63];
-    out += kAlfabeto[v & 63];
-  }
-  if (i < testo.size()) {
-    uint32_t v = b[i] << 16;
-    if (i + 1 < testo.size()) v |= b[i + 1] << 8;
-    out += kAlfabeto[(v >> 18) & 63];
-    out += kAlfabeto[(v >> 12) & 63];
-    out += i + 1 < testo.size() ? kAlfabeto[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  if (safeMode)
-    for (char& c : out) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  return out;
-}
-
-std::string SaveManager::FromBase64(const std::string& testo, bool safeMode) {
-  std::string s = testo;
-  if (safeMode)
-    for (char& c : s) c = c == '-' ? '+' : c == '_' ? '/' : c;
-  std::erase_if(s, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
-  if (s.size() % 4 != 0) throw std::runtime_error("SaveManager: the text is not valid base64");
-  std::string out;
-  out.reserve(s.size() / 4 * 3);
-  for (size_t i = 0; i < s.size(); i += 4) {
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      char c = s[i + static_cast<size_t>(k)];
-      if (c == '=' && i + 4 == s.size() && k >= 2) {
-        v[k] = 0;
-        ++pad;
-        continue;
-      }
-      v[k] = pad ? -1 : ValoreBase64(c);
-      if (v[k] < 0) throw std::runtime_error("SaveManager: the text is not valid base64");
-    }
-    uint32_t n = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
-                 (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
-    out += static_cast<char>((n >> 16) & 0xFF);
-    if (pad < 2) out += static_cast<char>((n >> 8) & 0xFF);
-    if (pad < 1) out += static_cast<char>(n & 0xFF);
-  }
-  return out;
 }

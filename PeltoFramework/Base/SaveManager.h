@@ -2,8 +2,9 @@
 // Save files: one small file per key in the folder "saveData" of the application's private
 // directory, holding the value wrapped with its key as JSON ({"chiave": ..., "valore": ...}),
 // optionally in base64. Values are plain numbers, texts and bools, enumerations, and records
-// registered with the engine (their reflected fields, in order); a record may also be held by
-// shared_ptr, which loads as null when the file is missing.
+// registered with the engine (their reflected fields, in order, vectors and colours as [x, y, ...]);
+// a record may also be held by shared_ptr, which loads as null when the file is missing. Encoded
+// values and hidden names use PeltoFramework::ToBase64 (safe mode for names).
 //
 // Every write replaces the file atomically, so an interrupted save leaves the old file whole.
 // A key that is not a plain file name (a path, "..", a NUL) is refused with a warning.
@@ -14,6 +15,7 @@
 #include <string>
 #include <type_traits>
 
+#include "PeltoFramework/Libreria/DateTime.h"
 #include "engine/core/Reflection.h"
 
 enum class TipoPercorsoSalvataggio : int { Automatico = 0, Portable = 1, Manuale = 2 };
@@ -29,10 +31,13 @@ struct Descrittore {
   bool conSegno = true;    // signed integer
 };
 
+// Date-times are stored as numbers by the callers; the writer does not hold them.
 template <class T>
-struct IsTimePoint : std::false_type {};
+struct IsDataOra : std::false_type {};
 template <class C, class D>
-struct IsTimePoint<std::chrono::time_point<C, D>> : std::true_type {};
+struct IsDataOra<std::chrono::time_point<C, D>> : std::true_type {};
+template <>
+struct IsDataOra<PeltoFramework::DateTime> : std::true_type {};
 
 template <class T>
 struct IsSharedPtr : std::false_type {};
@@ -80,7 +85,7 @@ class SaveManager {
   template <class T>
   static std::optional<std::string> Salva(const std::string& chiave, const T& valore, bool valoreCriptato = false,
                                           bool nomeFileCriptato = false) {
-    if constexpr (pelto_save_detail::IsTimePoint<T>::value) {
+    if constexpr (pelto_save_detail::IsDataOra<T>::value) {
       AvvisaDateTime();
       return std::nullopt;
     } else if constexpr (pelto_save_detail::IsSharedPtr<T>::value) {
@@ -117,11 +122,6 @@ class SaveManager {
 
   // The path of the key's file; empty (with the warning) for an unsafe key.
   static std::string PercorsoFile(const std::string& chiave, bool nomeFileCriptato);
-
-  // Base64 of the text's bytes (RFC 4648, padded); safe mode uses "-" and "_" for "+" and "/".
-  static std::string ToBase64(const std::string& testo, bool safeMode = false);
-  // Throws std::runtime_error for text that is not base64.
-  static std::string FromBase64(const std::string& testo, bool safeMode = false);
 
  private:
   static void AssicuraInizializzato();

@@ -6,6 +6,7 @@
 #include "BaseTestUtil.h"
 #include "PeltoFramework/Base/OpzioniManager.h"
 #include "PeltoFramework/Base/SaveManager.h"
+#include "PeltoFramework/Libreria/PeltoFrameworkCollezioni.h"
 #include "engine/store/Files.h"
 
 namespace {
@@ -65,26 +66,30 @@ TEST_F(SaveManagerTest, PlainValuesAndRecordsKeepEveryDigit) {
   EXPECT_TRUE(SaveManager::Carica<bool>("flag"));
   EXPECT_EQ(SaveManager::Carica<long long>("lungo"), 638400000000000000LL);
 
-  Record r{7, 1234567890123456789LL, 0.1, "x", true, {1, 2, 3}};
-  SaveManager::Salva("record", r);
+  Record r{7, 1234567890123456789LL, 0.1, "x", true, {1, 2.5f, 3}};
+  EXPECT_EQ(*SaveManager::Salva("record", r),
+            R"({"chiave":"record","valore":{"intero":7,"lungo":1234567890123456789,"doppio":0.1,"testo":"x",)"
+            R"("flag":true,"punto":[1.0,2.5,3.0]}})");
+  EXPECT_EQ(*SaveManager::Salva("decimo", 0.1f), R"({"chiave":"decimo","valore":0.1})");
+  EXPECT_EQ(SaveManager::Carica<float>("decimo"), 0.1f);
   Record back = SaveManager::Carica<Record>("record");
   EXPECT_EQ(back.intero, 7);
   EXPECT_EQ(back.lungo, 1234567890123456789LL);
   EXPECT_EQ(back.doppio, 0.1);
   EXPECT_EQ(back.testo, "x");
   EXPECT_TRUE(back.flag);
-  EXPECT_EQ(back.punto, engine::Vector3(1, 2, 3));
+  EXPECT_EQ(back.punto, engine::Vector3(1, 2.5f, 3));
 }
 
 TEST_F(SaveManagerTest, EncodedValuesAndHiddenNames) {
   SaveManager::Salva("segreto", 42, /*valoreCriptato=*/true);
   std::string testo = Leggi("segreto.dat");
-  EXPECT_EQ(testo, SaveManager::ToBase64(R"({"chiave":"segreto","valore":42})"));
+  EXPECT_EQ(testo, PeltoFramework::ToBase64(R"({"chiave":"segreto","valore":42})"));
   EXPECT_THROW(SaveManager::Carica<int>("segreto", false), std::runtime_error);
   EXPECT_EQ(SaveManager::Carica<int>("segreto", true), 42);
 
   SaveManager::Salva("nascosto?", 3, false, /*nomeFileCriptato=*/true);
-  const std::string nome = SaveManager::ToBase64("nascosto?", true);
+  const std::string nome = PeltoFramework::ToBase64("nascosto?", true);
   EXPECT_EQ(nome, "bmFzY29zdG8_");
   EXPECT_TRUE(engine::Files::Exists(Cartella() + "/" + nome + ".dat"));
   EXPECT_TRUE(SaveManager::Esiste("nascosto?", true));
@@ -117,6 +122,8 @@ TEST_F(SaveManagerTest, EmptyUnsafeKeysAndDatesAreRefused) {
   EXPECT_TRUE(h.HasLog(engine::LogType::Warning,
                        "SaveManager: Attento! Non salvare direttamente DateTime ma convertilo in long!"));
   EXPECT_FALSE(SaveManager::Esiste("quando")) << "a value the writer cannot hold is not saved as if it were";
+  EXPECT_FALSE(SaveManager::Salva("data", PeltoFramework::DateTime()));
+  EXPECT_EQ(CountLogs("Non salvare direttamente DateTime"), 2);
   EXPECT_TRUE(engine::Files::ListDirectory(Cartella()).empty());
 }
 
@@ -158,7 +165,7 @@ TEST_F(SaveManagerTest, DeletingOneOrAll) {
   EXPECT_EQ(engine::Files::ListDirectory(Cartella()), std::vector<std::string>{"sotto"});
 }
 
-TEST_F(SaveManagerTest, AManualFolderAndBase64) {
+TEST_F(SaveManagerTest, AManualFolderIsUsedAsTheBase) {
   std::string base = engine::Files::Join(h.dataDir(), "altrove");
   SaveManager::Inizializza(TipoPercorsoSalvataggio::Manuale, base);
   EXPECT_TRUE(SaveManager::inizializzato());
@@ -166,13 +173,6 @@ TEST_F(SaveManagerTest, AManualFolderAndBase64) {
   SaveManager::Salva("k", 5);
   EXPECT_TRUE(engine::Files::Exists(base + "/saveData/k.dat"));
 
-  EXPECT_EQ(SaveManager::ToBase64("abc"), "YWJj");
-  EXPECT_EQ(SaveManager::ToBase64("ab"), "YWI=");
-  EXPECT_EQ(SaveManager::ToBase64("\xfb\xff", false), "+/8=");
-  EXPECT_EQ(SaveManager::ToBase64("\xfb\xff", true), "-_8=");
-  EXPECT_EQ(SaveManager::FromBase64("-_8=", true), "\xfb\xff");
-  EXPECT_EQ(SaveManager::FromBase64("YWI="), "ab");
-  EXPECT_THROW(SaveManager::FromBase64("YW=I"), std::runtime_error);
 }
 
 TEST_F(SaveManagerTest, EachEngineContextChoosesItsOwnFolder) {
