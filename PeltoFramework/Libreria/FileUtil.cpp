@@ -1,5 +1,6 @@
 #include "PeltoFramework/Libreria/FileUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
