@@ -7,6 +7,7 @@
 // the owner is gone the listener is dropped, never called. Copying an event (Instantiate) copies
 // the authored calls only.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,14 +84,25 @@ class Event : public EventBase {
   }
   bool empty() const { return listenerCount() == 0 && persistentCalls.empty(); }
 
-  void Invoke(Args... args) {
+  void Invoke(Args... args) { Raise(nullptr, args...); }
+
+  // Calls every listener on its own: one that throws is reported to onError and the others still
+  // run (the subscriber-by-subscriber raise that tracking events need).
+  void InvokeEach(const std::function<void(std::exception_ptr)>& onError, Args... args) { Raise(&onError, args...); }
+
+ private:
+  void Raise(const std::function<void(std::exception_ptr)>* onError, Args... args) {
     if (!persistentCalls.empty()) {
       auto calls = persistentCalls;  // a call may change the list
-      if constexpr (sizeof...(Args) >= 1) {
-        Value first = FirstAsValue(args...);
-        for (auto& c : calls) InvokePersistentCall(c, &first);
-      } else {
-        for (auto& c : calls) InvokePersistentCall(c, nullptr);
+      Value first;
+      if constexpr (sizeof...(Args) >= 1) first = FirstAsValue(args...);
+      for (auto& c : calls) {
+        try {
+          InvokePersistentCall(c, sizeof...(Args) >= 1 ? &first : nullptr);
+        } catch (...) {
+          if (!onError) throw;
+          (*onError)(std::current_exception());
+        }
       }
     }
     if (listeners_.empty()) return;
@@ -110,11 +122,15 @@ class Event : public EventBase {
       try {
         fn(args...);
       } catch (...) {
-        if (*alive) {
-          --depth_;
-          Compact();
+        if (onError && *alive) {
+          (*onError)(std::current_exception());
+        } else {
+          if (*alive) {
+            --depth_;
+            Compact();
+          }
+          throw;
         }
-        throw;
       }
       if (!*alive) return;
     }
@@ -122,7 +138,6 @@ class Event : public EventBase {
     Compact();
   }
 
- private:
   struct Listener {
     ListenerId id;
     ObjectId owner;

@@ -17,6 +17,9 @@
 // - A routine that throws is logged and ended; an exception in a nested routine reaches the
 //   awaiting routine first.
 // - Coroutine parameters are taken by value; never make a capturing lambda a coroutine.
+// - g++ 12 destroys a temporary awaitable twice when the co_await sits in a condition
+//   (`if (x) co_await WaitUntil{...};`): give the awaitable a name first
+//   (`WaitUntil w{...}; co_await w;`).
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -190,3 +190,15 @@ TEST(EventTest, ListenerMayDestroyTheObjectOwningTheEvent) {
   o.ev.Invoke();
   EXPECT_EQ(later, 0) << "raising stops once the event is gone";
 }
+
+TEST(EventTest, InvokeEachCallsEveryListenerOnItsOwn) {
+  Engine engine;
+  Event<int> ev;
+  int calls = 0, errors = 0;
+  ev.AddListener([&](int) { ++calls; throw std::runtime_error("one"); });
+  ev.AddListener([&](int) { ++calls; });
+  ev.InvokeEach([&](std::exception_ptr) { ++errors; }, 1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(errors, 1);
+  EXPECT_THROW(ev.Invoke(1), std::runtime_error);
+}
