@@ -1,0 +1,99 @@
+// The touch loop: one frame in which every touchable reads every finger, casts one ray per record
+// and raises onKeep for it. Boards of 100 and 500 touchable cells (pop-it, memory) with 0, 2 and
+// 10 fingers held and moving. Counters: heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/TestHarness.h"
+#include "toolkit/Tocco/Touchable.h"
+
+namespace {
+std::atomic<long long> g_allocazioni{0};
+}
+
+// The counting allocator hands out malloc'ed memory that the matching deletes free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+void* Alloca(std::size_t n) noexcept {
+  g_allocazioni.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = Alloca(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  if (void* p = Alloca(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+// A board of `celle` touchable 2D cells filling the screen, with one keep listener each.
+void PreparaTavola(int celle) {
+  GameObject* c = GameObject::Create("Main Camera");
+  c->tag = "MainCamera";
+  c->transform().SetPosition({0, 0, -10});
+  c->AddComponent<Camera>().orthographicSize = 10;
+  const int colonne = celle >= 500 ? 20 : 10;
+  const int righe = celle / colonne;
+  const float lato = 11.0f / colonne;
+  for (int r = 0; r < righe; ++r)
+    for (int k = 0; k < colonne; ++k) {
+      GameObject* g = GameObject::Create("Cella");
+      g->transform().SetPosition({-5.5f + lato * (k + 0.5f), -10.0f + 20.0f / righe * (r + 0.5f), 0});
+      g->AddComponent<BoxCollider2D>().size = {lato * 0.9f, 20.0f / righe * 0.9f};
+      Touchable& t = g->AddComponent<Touchable>();
+      t.layerMask = LayerMask(-1);
+      t.eventiTocco.onKeep.AddListener([](Tocco* tocco) { benchmark::DoNotOptimize(tocco->posizioneWorld); });
+    }
+}
+
+void BM_CicloTocchi(benchmark::State& state) {
+  const int celle = static_cast<int>(state.range(0));
+  const int dita = static_cast<int>(state.range(1));
+  HarnessOptions opzioni;
+  opzioni.echoLog = false;
+  TestHarness h(opzioni);
+  PreparaTavola(celle);
+  h.Step();
+  for (int d = 0; d < dita; ++d) h.FingerDown(d, {60.0f + 60.0f * d, 200.0f + 80.0f * d});
+  h.Step(2);
+
+  long long allocazioni = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    const float scosta = (frame++ % 2) ? 1.0f : -1.0f;
+    for (int d = 0; d < dita; ++d) h.FingerMove(d, {60.0f + 60.0f * d + scosta, 200.0f + 80.0f * d});
+    const long long prima = g_allocazioni.load(std::memory_order_relaxed);
+    h.Step();
+    allocazioni += g_allocazioni.load(std::memory_order_relaxed) - prima;
+  }
+  state.counters["alloc/frame"] =
+      benchmark::Counter(static_cast<double>(allocazioni), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CicloTocchi)
+    ->ArgNames({"touchables", "fingers"})
+    ->ArgsProduct({{100, 500}, {0, 2, 10}})
+    ->Unit(benchmark::kMicrosecond);
