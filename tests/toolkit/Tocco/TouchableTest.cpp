@@ -7,6 +7,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics3d/Collider.h"
+#include "engine/ui/UI.h"
 #include "ToccoTestUtil.h"
 
 using namespace engine;
@@ -556,4 +558,44 @@ TEST_F(ToccoTest, HandlerThatCancelsDuringReleaseLeavesNoStaleRecord) {
   h.Tap(0, Px({0, 0, 0}));
   EXPECT_TRUE(t.listaTocchi.empty());
   EXPECT_EQ(cancel, 0) << "a record that is ending is not cancelled as well";
+}
+
+TEST_F(ToccoTest, ThreeDimensionalOwnerSeesFingersOverTheUIOnlyWhenAllowed) {
+  GameObject* cubo = GameObject::Create("Cubo");
+  cubo->AddComponent<BoxCollider>().size = {2, 2, 2};
+  Touchable& t = cubo->AddComponent<Touchable>();
+  t.layerMask = LayerMask(-1);
+  RegistroEventi& r = ConRegistro(t);
+  // A UI panel over the left half of the cube.
+  GameObject* canvas = GameObject::CreateUI("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<GraphicRaycaster>();
+  GameObject* es = GameObject::Create("EventSystem");
+  es->AddComponent<EventSystem>();
+  es->AddComponent<StandaloneInputModule>();
+  GameObject* pannello = GameObject::CreateUI("Pannello", &canvas->transform());
+  auto& rt = static_cast<RectTransform&>(pannello->transform());
+  rt.SetSizeDelta({64, 64});
+  rt.SetAnchoredPosition({-32, 0});
+  pannello->AddComponent<Image>();
+  Canvas::ForceUpdateCanvases();
+  h.Step();
+
+  h.Tap(0, Px({-0.5f, 0, 0}));
+  EXPECT_EQ(r.Conta("Press"), 0) << "under the panel";
+  h.Tap(0, Px({0.5f, 0, 0}));
+  EXPECT_EQ(r.Conta("Press"), 1) << "beside it";
+  EXPECT_EQ(r.Ultima("Press").posizioneWorld, Vector3(0.5f, 0, -1)) << "the hit on the cube's front face";
+
+  t.canPassThroughUI = true;
+  h.Tap(0, Px({-0.5f, 0, 0}));
+  EXPECT_EQ(r.Conta("Press"), 2);
+
+  // A 2D owner ignores the UI.
+  Touchable& piatto = Pezzo("Piatto", {-0.5f, 4, 0}, {1, 1});
+  RegistroEventi& rp = ConRegistro(piatto);
+  rt.SetAnchoredPosition({-32, 256});
+  h.Step();
+  h.Tap(0, Px({-0.5f, 4, 0}));
+  EXPECT_EQ(rp.Conta("Press"), 1);
 }
