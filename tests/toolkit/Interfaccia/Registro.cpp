@@ -1,0 +1,3 @@
+#include "InterfacciaTestUtil.h"
+
+ENGINE_REGISTER_COMPONENT(uikit_test::Registro, engine::Component)

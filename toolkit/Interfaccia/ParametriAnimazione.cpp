@@ -1,0 +1,20 @@
+#include "toolkit/Interfaccia/ParametriAnimazione.h"
+
+#include <vector>
+
+ParametriAnimazione::ParametriAnimazione(float delay_, float durata_, std::optional<engine::Curve> curva_)
+    : delay(delay_), durata(durata_) {
+  if (curva_) curva = std::move(*curva_);
+}
+
+engine::Curve ParametriAnimazione::CurvaPredefinita() {
+  return engine::Curve(std::vector<engine::CurveKey>{engine::CurveKey(0, 0, 0, 0), engine::CurveKey(1, 1, 0, 0)});
+}
+
+void ParametriAnimazione::Reflect(engine::Reflector<ParametriAnimazione>& r) {
+  r.Field("delay", &ParametriAnimazione::delay)
+      .Field("durata", &ParametriAnimazione::durata)
+      .Field("curva", &ParametriAnimazione::curva);
+}
+
+ENGINE_REGISTER_TYPE(ParametriAnimazione)
