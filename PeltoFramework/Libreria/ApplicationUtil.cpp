@@ -29,7 +29,8 @@ engine::Routine ApplicationUtil::CheckInternetConnectionCo(std::function<void(bo
     engine::HttpRequestDesc desc = engine::HttpRequestDesc::Head(url);
     desc.timeoutSeconds = kProbeTimeoutSeconds;
     std::shared_ptr<engine::HttpRequest> richiesta = engine::Http().Send(std::move(desc));
-    co_await engine::WaitFor(richiesta);
+    engine::WaitUntil completata = engine::WaitFor(richiesta);  // named: the compiler mishandles such temporaries
+    co_await completata;
     connesso = richiesta->result() == engine::HttpRequest::Result::Success && richiesta->responseCode() == 200;
   }
   if (callback) callback(connesso);

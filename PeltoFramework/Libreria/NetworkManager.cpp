@@ -55,6 +55,8 @@ class Occupazione {
   uint64_t turno_ = 0;
 };
 
+// Awaitables holding a std::function are kept in named variables: the compiler mishandles such
+// temporaries inside co_await.
 // Hands the running routine its own state (stopped, done) without suspending it.
 struct StatoDellaRoutine {
   std::shared_ptr<engine::RoutineState> stato;
@@ -71,7 +73,8 @@ engine::Routine Richiesta(std::shared_ptr<Stato> stato, bool Stato::*flag, engin
   Occupazione occupazione(stato, flag);
   occupazione.Segna(co_await StatoDellaRoutine{});
   occupazione.richiesta = engine::Http().Send(std::move(desc));
-  co_await engine::WaitFor(occupazione.richiesta);
+  engine::WaitUntil completata = engine::WaitFor(occupazione.richiesta);
+  co_await completata;
   occupazione.Libera();
   std::shared_ptr<engine::HttpRequest> r = std::move(occupazione.richiesta);
   if (esito) esito(*r);

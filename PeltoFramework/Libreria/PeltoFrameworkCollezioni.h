@@ -134,9 +134,10 @@ void Shift(std::vector<T>& array, bool loop = false, bool indietreggia = false) 
     array[0] = loop ? std::move(ultimo) : T{};
   }
 }
-// Sorts in place with a comparison that returns < 0, 0 or > 0; equal elements may move.
-template <class T>
-void Ordina(std::vector<T>& lista, const std::function<int(const T&, const T&)>& metodoPerParagonare) {
+// Sorts in place with a comparison of two elements that returns < 0, 0 or > 0; equal elements
+// may move.
+template <class T, class Confronto>
+void Ordina(std::vector<T>& lista, Confronto metodoPerParagonare) {
   std::sort(lista.begin(), lista.end(), [&](const T& a, const T& b) { return metodoPerParagonare(a, b) < 0; });
 }
 // Each element to the engine log as one information line.

@@ -80,7 +80,7 @@ TEST_F(CollezioniTest, ArraysAndNullElements) {
   EXPECT_EQ(std::vector<engine::GameObject*>{g}, PF::EliminaValoriNullDaArray(oggetti));
 
   std::vector<int> ordinati{3, 1, 2};
-  PF::Ordina<int>(ordinati, [](const int& x, const int& y) { return y - x; });
+  PF::Ordina(ordinati, [](const int& x, const int& y) { return y - x; });
   EXPECT_EQ((std::vector<int>{3, 2, 1}), ordinati);
 
   PF::StampaArray(std::vector<float>{0.5f, 2});
