@@ -8,6 +8,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/ui/UI.h"
 #include "ToccoTestUtil.h"
+#include "toolkit/Interfaccia/Transizione.h"
 #include "toolkit/Tocco/Joystick.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 
@@ -295,4 +296,31 @@ TEST_F(ToccoTest, InputFromKeyboardRaisesItsEventOnTheKeyDown) {
   EXPECT_EQ(n, 1);
   h.PressKey(KeyCode::Space);
   EXPECT_EQ(n, 2);
+}
+
+TEST_F(JoystickMobileTest, FloatingBaseAppearsAndDisappearsThroughItsTransition) {
+  j->tipoJoystick = JoystickMobile::TipoJoystick::Dinamico;
+  base->SetActive(false);
+  Transizione& tr = base->AddComponent<Transizione>();
+  tr.animazioneEntrata.SCALA = true;
+  tr.animazioneUscita.SCALA = true;
+  h.Step();
+  h.FingerDown(0, {300, 400});
+  h.Step();
+  EXPECT_TRUE(base->activeSelf());
+  EXPECT_TRUE(tr.isAppearing) << "shown through the appear animation";
+  h.RunFor(0.5);
+  EXPECT_FALSE(tr.isAppearing);
+  h.FingerUp(0);
+  h.Step();
+  EXPECT_TRUE(tr.isDisappearing);
+  EXPECT_TRUE(base->activeSelf()) << "still playing the disappear animation";
+  h.RunFor(0.5);
+  EXPECT_FALSE(base->activeSelf());
+
+  int chiamate = 0;
+  j->Appari([&] { ++chiamate; });
+  EXPECT_EQ(chiamate, 0) << "the callback waits for the end of the animation";
+  h.RunFor(0.5);
+  EXPECT_EQ(chiamate, 1);
 }
