@@ -193,9 +193,6 @@ void RompiMesh::Rompi(bool /*esplodi*/) {
   engine::Transform& ti = integro->transform();
   rotto->SetPositionAndRotation(ti.position(), ti.rotation());
   rotto->SetLocalScale(ti.localScale());
-  // The pieces are activated before they get their velocities: a body that joins the physics
-  // world on activation starts from rest, which would drop a velocity given while inactive.
-  rotto->gameObject().SetActive(true);
   if (auto* rbIntegro = integro->GetComponent<engine::Rigidbody>()) {
     const Vector3 v = rbIntegro->velocity();
     const Vector3 w = rbIntegro->angularVelocity();
@@ -205,6 +202,7 @@ void RompiMesh::Rompi(bool /*esplodi*/) {
         rb->SetAngularVelocity(w);
       }
   }
+  rotto->gameObject().SetActive(true);
   integro->SetActive(false);
 }
 

@@ -232,8 +232,10 @@ TEST(RompiMesh, CocciAllaPosaEConLaVelocita) {
     ExpectVicino(ref->velocity(), {3, 0, 0}, 1e-3f);
     ExpectVicino(ref->angularVelocity(), {0, 0, 1}, 1e-3f);
   }
+  std::vector<float> prima;
+  for (auto& ref : v.rompi->listaPezzi) prima.push_back(ref->position().x);
   h.RunFor(0.5);
-  for (auto& ref : v.rompi->listaPezzi) EXPECT_GT(ref->position().x, 5.5f);
+  for (size_t i = 0; i < prima.size(); ++i) EXPECT_NEAR(v.rompi->listaPezzi[i]->position().x - prima[i], 1.5f, 0.1f);
 }
 
 TEST(RompiMesh, CoccioSenzaRigidbodyNessunMovimento) {
