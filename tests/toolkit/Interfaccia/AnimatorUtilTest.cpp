@@ -111,6 +111,13 @@ TEST_F(AnimatorUtilTest, WaitUntilStartedEndsOnceTheStatePlays) {
   EXPECT_TRUE(attesa->finito);
 }
 
+TEST_F(AnimatorUtilTest, WaitUntilStartedOnAMissingLayerEndsInsteadOfWaitingForever) {
+  attesa->Esegui(AnimatorUtil::WaitUntilStartedCo(animatore, "Sopra", "Apri"));
+  h.Step(2);
+  EXPECT_TRUE(attesa->finito);
+  EXPECT_TRUE(h.HasLog(LogType::Error, "Cannot find layer Sopra"));
+}
+
 TEST_F(AnimatorUtilTest, WaitsEndOnceTheStateMachineIsDestroyed) {
   AnimatorUtil::Play(animatore, AnimatorUtil::BASE_LAYER, "Apri");
   attesa->Esegui(AnimatorUtil::WaitUntilFinishedCo(animatore, AnimatorUtil::BASE_LAYER, "Apri"));
