@@ -1,3 +1,4 @@
+#include "engine/base/Guarded.h"
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -18,16 +19,6 @@ namespace {
 Engine* g_current = nullptr;
 std::atomic<uint32_t> g_serial{0};
 
-template <class F>
-void Guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    LogException(std::string(what) + ": unknown exception");
-  }
-}
 }  // namespace
 
 static std::vector<void (*)(Engine&)>& Initializers() {

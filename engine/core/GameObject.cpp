@@ -1,3 +1,4 @@
+#include "engine/base/Guarded.h"
 #include "engine/core/GameObject.h"
 
 #include <exception>
@@ -11,16 +12,6 @@
 namespace engine {
 
 namespace {
-template <class F>
-void Guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    LogException(std::string(what) + ": unknown exception");
-  }
-}
 
 int OrderOf(const TypeInfo* t) {
   for (; t; t = t->base)

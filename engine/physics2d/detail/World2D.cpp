@@ -1,3 +1,4 @@
+#include "engine/base/Guarded.h"
 #include "engine/physics2d/detail/World2D.h"
 
 #include <algorithm>
@@ -46,16 +47,6 @@ bool PendingDestroy(const Component& c) {
 // Disabled components are called too, so that they can enable themselves in response.
 bool ReceiverOk(const Component& c) { return c.gameObject().activeInHierarchy() && !PendingDestroy(c); }
 
-template <class F>
-void Guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    LogException(std::string(what) + ": unknown exception");
-  }
-}
 
 float MaterialFriction(const Collider2D& c) {
   float f = c.sharedMaterial ? c.sharedMaterial->friction : 0.4f;

@@ -1,3 +1,4 @@
+#include "engine/base/Guarded.h"
 #include "engine/physics3d/detail/World.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -74,16 +75,6 @@ struct OverlapFilter : btOverlapFilterCallback {
   const World* world;
 };
 
-template <class F>
-void Guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    LogException(std::string(what) + ": unknown exception");
-  }
-}
 
 }  // namespace
 
