@@ -229,3 +229,7 @@ void Transform::DetachChildren() {
 }
 
 }  // namespace engine
+
+#include "engine/core/Reflection.h"
+
+ENGINE_REGISTER_ENUM(engine::Space, {{"World", 0}, {"Self", 1}})
