@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/ui/UI.h"
+#include "tests/engine/ui/UiTestUtil.h"
 
 namespace uikit_test {
 
@@ -34,39 +35,9 @@ inline PersistentCall Chiamata(Object* target, const std::string& metodo, const 
   return c;
 }
 
-inline GameObject* MakeRect(Transform& parent, const std::string& name, Vector2 center, Vector2 size) {
-  GameObject* g = GameObject::CreateUI(name, &parent);
-  auto& rt = static_cast<RectTransform&>(g->transform());
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(center);
-  return g;
-}
-
-inline Image& MakeImage(Transform& parent, const std::string& name, Vector2 center, Vector2 size) {
-  GameObject* g = MakeRect(parent, name, center, size);
-  return g->AddComponent<Image>();
-}
-
-class UiFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    canvasObject = GameObject::CreateUI("Canvas");
-    canvas = &canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<GraphicRaycaster>();
-    GameObject* es = GameObject::Create("EventSystem");
-    eventSystem = &es->AddComponent<EventSystem>();
-    es->AddComponent<StandaloneInputModule>();
-    Canvas::ForceUpdateCanvases();
-  }
-
-  Transform& root() { return canvasObject->transform(); }
-  // The screen point of a position given from the screen's centre.
-  static Vector2 At(float dx, float dy) { return Vector2(360 + dx, 640 + dy); }
-
-  TestHarness h;
-  GameObject* canvasObject = nullptr;
-  Canvas* canvas = nullptr;
-  EventSystem* eventSystem = nullptr;
-};
+// The UI test set-up of the engine's own UI tests.
+using uitest::MakeImage;
+using uitest::MakeRect;
+using UiFixture = uitest::UiTest;
 
 }  // namespace uikit_test
