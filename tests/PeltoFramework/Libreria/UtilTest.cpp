@@ -126,7 +126,10 @@ TEST_F(UtilTest, EnumParseIsCaseSensitive) {
 
 TEST_F(UtilTest, DeviceQueries) {
   EXPECT_EQ(1500, MemoryInfo::MegabyteDaByte(1572864000LL));
-  EXPECT_EQ(engine::Device::FreeMemoryMB(), MemoryInfo::freeMemoryMB());
+  // Free memory moves between two reads: the wrapper only has to report the same figure.
+  const int libera = MemoryInfo::freeMemoryMB();
+  EXPECT_GT(libera, 0);
+  EXPECT_NEAR(engine::Device::FreeMemoryMB(), libera, 512);
   EXPECT_EQ(-1, ApplicationUtil::GetAndroidSDKVersion());
   const int prima = engine::Device::moveTaskToBackCount();
   ApplicationUtil::SafeQuit();
