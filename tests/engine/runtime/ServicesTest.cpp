@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -37,7 +38,8 @@ TEST(RuntimeServices, HttpCompletesThroughTheFrameLoop) {
     ++calls;
     body = r.text();
   };
-  for (int i = 0; i < 400 && !req->isDone(); ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!req->isDone() && std::chrono::steady_clock::now() < until) {
     engine.Step(1.0 / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
