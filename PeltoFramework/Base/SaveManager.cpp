@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
+#include "PeltoFramework/Libreria/PacchettoSalvataggio.h"
 #include "PeltoFramework/Libreria/PeltoFrameworkCollezioni.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -29,18 +28,6 @@ struct StatoSalvataggi {
 StatoSalvataggi& Stato() { return engine::Engine::Current().Service<StatoSalvataggi>(); }
 
 // ---- values <-> JSON ----
-
-json ScriviRecord(const engine::TypeInfo& t, const void* obj);
-
-// The shortest text that reads back as the same float: 0.1f is written 0.1.
-json Corto(float v) {
-  if (!std::isfinite(v)) return nullptr;
-  char buffer[32];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer - 1, v);
-  *r.ptr = '\0';
-  return std::strtod(buffer, nullptr);
-}
-void LeggiRecord(const engine::TypeInfo& t, void* obj, const json& j);
 
 json ScriviIntero(const void* p, const Descrittore& d) {
   if (d.conSegno) {
@@ -78,10 +65,10 @@ json ScriviValore(const void* p, const Descrittore& d) {
     case Genere::Bool: return *static_cast<const bool*>(p);
     case Genere::Int:
     case Genere::Int64: return ScriviIntero(p, d);
-    case Genere::Float: return Corto(*static_cast<const float*>(p));
+    case Genere::Float: return PeltoFramework::detail::NumeroCorto(*static_cast<const float*>(p));
     case Genere::Double: return *static_cast<const double*>(p);
     case Genere::String: return *static_cast<const std::string*>(p);
-    case Genere::Record: return ScriviRecord(*d.record, p);
+    case Genere::Record: return PeltoFramework::detail::RecordInJson(*d.record, p);
   }
   return nullptr;
 }
@@ -103,107 +90,9 @@ void LeggiValore(void* p, const Descrittore& d, const json& j) {
       if (j.is_string()) *static_cast<std::string*>(p) = j.get<std::string>();
       break;
     case Genere::Record:
-      if (j.is_object()) LeggiRecord(*d.record, p, j);
+      if (j.is_object()) PeltoFramework::detail::RecordDaJson(*d.record, p, j);
       break;
   }
-}
-
-// A reflected field's descriptor when its storage is known exactly; false otherwise.
-bool DescrittoreCampo(const engine::FieldInfo& f, Descrittore& d) {
-  if (f.record) {
-    d = {Genere::Record, f.record};
-    return true;
-  }
-  const std::string& n = f.typeName;
-  if (n == "bool") d = {Genere::Bool};
-  else if (n == "int") d = {Genere::Int, nullptr, 4, true};
-  else if (n == "unsigned int") d = {Genere::Int, nullptr, 4, false};
-  else if (n == "long") d = {Genere::Int64, nullptr, 8, true};
-  else if (n == "float") d = {Genere::Float};
-  else if (n == "double") d = {Genere::Double};
-  else if (n == "string") d = {Genere::String};
-  else return false;
-  return f.address != nullptr;
-}
-
-json DaValue(const engine::Value& v) {
-  using K = engine::Value::Kind;
-  switch (v.kind()) {
-    case K::Bool: return v.asBool();
-    case K::Int: return v.asInt();
-    case K::Float: return Corto(v.asFloat());
-    case K::String: return v.asString();
-    // Vectors and colours as [x, y, ...], as the save packets and the authored data write them.
-    case K::Vector2: {
-      auto x = v.asVector2();
-      return json::array({Corto(x.x), Corto(x.y)});
-    }
-    case K::Vector3: {
-      auto x = v.asVector3();
-      return json::array({Corto(x.x), Corto(x.y), Corto(x.z)});
-    }
-    case K::Vector4: {
-      auto x = v.asVector4();
-      return json::array({Corto(x.x), Corto(x.y), Corto(x.z), Corto(x.w)});
-    }
-    case K::Color: {
-      auto c = v.asColor();
-      return json::array({Corto(c.r), Corto(c.g), Corto(c.b), Corto(c.a)});
-    }
-    default: return json();  // not a plain value (references, lists): not saved
-  }
-}
-
-// Component `i` of [x, y, ...], or member `k` of {"x": ...}.
-float Num(const json& j, size_t i, const char* k) {
-  if (j.is_array()) return i < j.size() && j[i].is_number() ? j[i].get<float>() : 0.0f;
-  auto it = j.find(k);
-  return it != j.end() && it->is_number() ? it->get<float>() : 0.0f;
-}
-
-engine::Value AValue(const json& j, const std::string& typeName) {
-  if (j.is_boolean()) return engine::Value(j.get<bool>());
-  if (j.is_number_integer()) return engine::Value(j.get<int>());
-  if (j.is_number()) return engine::Value(j.get<float>());
-  if (j.is_string()) return engine::Value(j.get<std::string>());
-  if (j.is_object() || j.is_array()) {
-    if (typeName == "Color")
-      return engine::Value(engine::Color(Num(j, 0, "r"), Num(j, 1, "g"), Num(j, 2, "b"), Num(j, 3, "a")));
-    if (typeName == "Vector2") return engine::Value(engine::Vector2(Num(j, 0, "x"), Num(j, 1, "y")));
-    if (typeName == "Vector4")
-      return engine::Value(engine::Vector4(Num(j, 0, "x"), Num(j, 1, "y"), Num(j, 2, "z"), Num(j, 3, "w")));
-    if (typeName == "Vector3") return engine::Value(engine::Vector3(Num(j, 0, "x"), Num(j, 1, "y"), Num(j, 2, "z")));
-  }
-  return {};
-}
-
-json ScriviRecord(const engine::TypeInfo& t, const void* obj) {
-  json out = json::object();
-  t.ForEachField([&](const engine::FieldInfo& f) {
-    Descrittore d;
-    void* p = const_cast<void*>(obj);
-    if (DescrittoreCampo(f, d)) {
-      out[f.name] = ScriviValore(f.address(p), d);
-    } else if (f.get) {
-      json j = DaValue(f.get(obj));
-      if (!j.is_null()) out[f.name] = std::move(j);
-    }
-  });
-  return out;
-}
-
-void LeggiRecord(const engine::TypeInfo& t, void* obj, const json& j) {
-  t.ForEachField([&](const engine::FieldInfo& f) {
-    auto it = j.find(f.name);
-    if (it == j.end() || it->is_null()) return;
-    Descrittore d;
-    if (DescrittoreCampo(f, d)) {
-      LeggiValore(f.address(obj), d, *it);
-    } else if (f.set) {
-      engine::Value v = AValue(*it, f.typeName);
-      if (!v.isNone()) f.set(obj, v);
-    }
-  });
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Save files: one small file per key in the folder "saveData" of the application's private
 // directory, holding the value wrapped with its key as JSON ({"chiave": ..., "valore": ...}),
 // optionally in base64. Values are plain numbers, texts and bools, enumerations, and records
-// registered with the engine (their reflected fields, in order, vectors and colours as [x, y, ...]);
+// registered with the engine (their reflected fields, in order, vectors and colours as [x, y, ...],
+// list fields as arrays; see PeltoFramework/Libreria/PacchettoSalvataggio.h);
 // a record may also be held by shared_ptr, which loads as null when the file is missing. Encoded
 // values and hidden names use PeltoFramework::ToBase64 (safe mode for names).
 //

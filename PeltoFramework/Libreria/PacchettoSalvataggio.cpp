@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <typeindex>
 
 #include "engine/core/Data.h"
 
@@ -65,28 +67,83 @@ class ContestoSalvataggio : public engine::LoadContext {
 };
 }  // namespace
 
-nlohmann::ordered_json RecordInJson(const engine::TypeInfo& tipo, const void* oggetto) {
-  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+namespace {
+using json = nlohmann::ordered_json;
+
+// A plain value read straight from its storage, so that long and double keep every digit; nullopt
+// when the type is not one of them.
+std::optional<json> ScalareInJson(std::type_index tipo, const void* p) {
+  if (tipo == typeid(bool)) return json(*static_cast<const bool*>(p));
+  if (tipo == typeid(int)) return json(*static_cast<const int*>(p));
+  if (tipo == typeid(unsigned)) return json(*static_cast<const unsigned*>(p));
+  if (tipo == typeid(long long)) return json(*static_cast<const long long*>(p));
+  if (tipo == typeid(float)) return NumeroCorto(*static_cast<const float*>(p));
+  if (tipo == typeid(double)) return json(*static_cast<const double*>(p));
+  if (tipo == typeid(std::string)) return json(*static_cast<const std::string*>(p));
+  return std::nullopt;
+}
+
+// Null when an element cannot be saved (a reference, a nested list): then neither can the list.
+json ListaInJson(const engine::ListInfo& l, void* lista) {
+  json a = json::array();
+  const size_t n = l.size(lista);
+  for (size_t i = 0; i < n; ++i) {
+    void* e = l.element ? l.element(lista, i) : nullptr;
+    json v;
+    if (l.record) v = RecordInJson(*l.record, e);
+    else if (auto esatto = e ? ScalareInJson(l.elementType, e) : std::nullopt) v = std::move(*esatto);
+    else v = Valore(l.get(lista, i));
+    if (v.is_null()) return nullptr;
+    a.push_back(std::move(v));
+  }
+  return a;
+}
+
+// A list of records is read element by element, each like a saved record: fresh defaults, members
+// that are no field ignored.
+void ListaDiRecordDaJson(const engine::ListInfo& l, void* lista, const json& j) {
+  if (!j.is_null() && !j.is_array()) throw engine::DataError(std::string("expected a list, found ") + j.type_name());
+  l.resize(lista, 0);
+  if (j.is_null()) return;
+  l.resize(lista, j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    try {
+      RecordDaJson(*l.record, l.element(lista, i), j[i]);
+    } catch (const engine::DataError& e) {
+      throw engine::DataError("[" + std::to_string(i) + "]: " + e.what());
+    }
+  }
+}
+}  // namespace
+
+json RecordInJson(const engine::TypeInfo& tipo, const void* oggetto) {
+  json j = json::object();
   void* o = const_cast<void*>(oggetto);
   tipo.ForEachField([&](const engine::FieldInfo& f) {
-    if (f.record) {
-      j[f.name] = RecordInJson(*f.record, f.address(o));
-      return;
-    }
-    nlohmann::ordered_json v = Valore(f.get(oggetto));
+    void* p = f.address ? f.address(o) : nullptr;
+    json v;
+    if (f.record) v = RecordInJson(*f.record, p);
+    else if (f.list) v = ListaInJson(*f.list, p);
+    else if (auto esatto = p ? ScalareInJson(f.cppType, p) : std::nullopt) v = std::move(*esatto);
+    else v = Valore(f.get(oggetto));
     if (!v.is_null()) j[f.name] = std::move(v);
   });
   return j;
 }
 
-void RecordDaJson(const engine::TypeInfo& tipo, void* oggetto, const nlohmann::ordered_json& j) {
+void RecordDaJson(const engine::TypeInfo& tipo, void* oggetto, const json& j) {
   if (!j.is_object()) throw engine::DataError("expected an object of " + tipo.shortName);
   ContestoSalvataggio contesto;
   tipo.ForEachField([&](const engine::FieldInfo& f) {
     auto it = j.find(f.name);
     if (it == j.end()) return;
-    if (f.record) RecordDaJson(*f.record, f.address(oggetto), *it);
-    else f.read(oggetto, engine::Data(&*it), contesto);
+    try {
+      if (f.record) RecordDaJson(*f.record, f.address(oggetto), *it);
+      else if (f.list && f.list->record) ListaDiRecordDaJson(*f.list, f.address(oggetto), *it);
+      else f.read(oggetto, engine::Data(&*it), contesto);
+    } catch (const engine::DataError& e) {
+      throw engine::DataError(f.name + ": " + e.what());
+    }
   });
 }
 

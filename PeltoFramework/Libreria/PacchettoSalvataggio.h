@@ -4,9 +4,10 @@
 //
 // How a value is written: numbers, texts and bools as JSON literals; enumeration values as their
 // numbers; records (types with a static Reflect) as objects of their registered fields in
-// declaration order (vectors and colours as [x, y, ...]; references are not saved; nested records
-// must be registered); JsonDateTime as {"value": n}; anything else the JSON library knows (lists,
-// maps) as it writes it.
+// declaration order (long and double fields to the last digit; vectors and colours as [x, y, ...];
+// list fields as arrays, of objects for lists of records; references are not saved, nor a list
+// holding them; nested records must be registered); JsonDateTime as {"value": n}; anything else
+// the JSON library knows (lists, maps) as it writes it.
 //
 // This header brings the JSON library: include it in .cpp files only.
 #include <cctype>
@@ -39,7 +40,7 @@ namespace detail {
 nlohmann::ordered_json NumeroCorto(float v);  // 0.1f written as 0.1
 nlohmann::ordered_json RecordInJson(const engine::TypeInfo& tipo, const void* oggetto);
 // Fields not named in the JSON keep their values; members that are no field are ignored. A value
-// of the wrong kind throws engine::DataError.
+// of the wrong kind throws engine::DataError naming the field.
 void RecordDaJson(const engine::TypeInfo& tipo, void* oggetto, const nlohmann::ordered_json& j);
 
 template <class T>

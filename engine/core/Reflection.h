@@ -52,14 +52,27 @@ class RefRemapper {
   virtual ObjectId Map(ObjectId original) const = 0;  // unchanged when outside the copied tree
 };
 
+// Element access of a list field (a std::vector), through the field's address.
+struct ListInfo {
+  std::type_index elementType = typeid(void);
+  const char* (*elementTypeName)() = nullptr;             // for messages
+  const TypeInfo* record = nullptr;                       // the elements' record type, if records
+  size_t (*size)(const void* list) = nullptr;
+  void (*resize)(void* list, size_t n) = nullptr;
+  void* (*element)(void* list, size_t i) = nullptr;       // nullptr for a list of bools
+  Value (*get)(const void* list, size_t i) = nullptr;     // None when not a scalar
+};
+
 struct FieldInfo {
   std::string name;
   std::string typeName;  // for messages
+  std::type_index cppType = typeid(void);
   std::function<void(void* obj, const Data& d, LoadContext& ctx)> read;
   std::function<void(void* obj, const RefRemapper& r)> remap;  // empty: holds no references
   std::function<Value(const void* obj)> get;                   // None when not a scalar
   std::function<bool(void* obj, const Value& v)> set;          // false when not settable
   const TypeInfo* record = nullptr;                            // nested record type, if any
+  const ListInfo* list = nullptr;                              // list fields: their elements
   std::function<void*(void* obj)> address;                     // the field's address
 };
 
@@ -242,7 +255,13 @@ struct FieldCodec<std::vector<T>> {
     std::vector<T> tmp(d.size());
     for (size_t i = 0; i < d.size(); ++i) {
       try {
-        FieldCodec<T>::Read(tmp[i], d[i], ctx);
+        if constexpr (std::is_same_v<T, bool>) {  // vector<bool> hands out proxies, not bool&
+          bool b = false;
+          FieldCodec<bool>::Read(b, d[i], ctx);
+          tmp[i] = b;
+        } else {
+          FieldCodec<T>::Read(tmp[i], d[i], ctx);
+        }
       } catch (const DataError& e) {
         throw DataError("[" + std::to_string(i) + "]: " + e.what());
       }
@@ -271,6 +290,31 @@ struct FieldCodec<T, std::enable_if_t<Reflectable<T> && !std::is_base_of_v<Objec
   static constexpr bool kHasRefs = true;  // conservatively walk the record
 };
 
+namespace detail {
+template <class T>
+struct IsList : std::false_type {};
+template <class E>
+struct IsList<std::vector<E>> : std::true_type {};
+
+template <class E>
+const ListInfo& ListInfoOf() {
+  static const ListInfo info = [] {
+    using L = std::vector<E>;
+    ListInfo l;
+    l.elementType = typeid(E);
+    l.elementTypeName = [] { return FieldCodec<E>::Name(); };
+    if constexpr (Reflectable<E> && !std::is_base_of_v<Object, E>) l.record = &TypeOf<E>();
+    l.size = [](const void* v) { return static_cast<const L*>(v)->size(); };
+    l.resize = [](void* v, size_t n) { static_cast<L*>(v)->resize(n); };
+    if constexpr (!std::is_same_v<E, bool>)
+      l.element = [](void* v, size_t i) -> void* { return &(*static_cast<L*>(v))[i]; };
+    l.get = [](const void* v, size_t i) { return FieldCodec<E>::Get((*static_cast<const L*>(v))[i]); };
+    return l;
+  }();
+  return info;
+}
+}  // namespace detail
+
 // ---- Reflector: the registration builder --------------------------------------------------
 
 template <class T>
@@ -283,12 +327,14 @@ class Reflector {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldCodec<F>::Name();
+    f.cppType = typeid(F);
     f.read = [member](void* o, const Data& d, LoadContext& ctx) { FieldCodec<F>::Read(static_cast<T*>(o)->*member, d, ctx); };
     if constexpr (FieldCodec<F>::kHasRefs)
       f.remap = [member](void* o, const RefRemapper& m) { FieldCodec<F>::Remap(static_cast<T*>(o)->*member, m); };
     f.get = [member](const void* o) { return FieldCodec<F>::Get(static_cast<const T*>(o)->*member); };
     f.set = [member](void* o, const Value& v) { return FieldCodec<F>::Set(static_cast<T*>(o)->*member, v); };
     if constexpr (Reflectable<F> && !std::is_base_of_v<Object, F>) f.record = &TypeOf<F>();
+    if constexpr (detail::IsList<F>::value) f.list = &detail::ListInfoOf<typename F::value_type>();
     f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
     info_.fields.push_back(std::move(f));
     return *this;
@@ -301,6 +347,7 @@ class Reflector {
     f.name = std::move(name);
     f.typeName = FieldCodec<std::decay_t<F>>::Name();
     using D = std::decay_t<F>;
+    f.cppType = typeid(D);
     f.read = [getter, setter](void* o, const Data& d, LoadContext& ctx) {
       D tmp = (static_cast<T*>(o)->*getter)();
       FieldCodec<D>::Read(tmp, d, ctx);

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BaseTestUtil.h"
+#include "PeltoFramework/Base/Giocatore.h"
 #include "PeltoFramework/Base/OpzioniManager.h"
 #include "PeltoFramework/Base/SaveManager.h"
 #include "PeltoFramework/Libreria/PeltoFrameworkCollezioni.h"
@@ -28,6 +31,35 @@ struct Record {
   }
 };
 ENGINE_REGISTER_TYPE(Record)
+
+struct Partita {
+  std::string nome;
+  std::vector<int> punti;
+  static void Reflect(engine::Reflector<Partita>& r) { r.Field("nome", &Partita::nome).Field("punti", &Partita::punti); }
+};
+ENGINE_REGISTER_TYPE(Partita)
+
+struct Storico {
+  std::vector<long long> date;
+  std::vector<float> tempi;
+  std::vector<bool> vinte;
+  std::vector<std::string> giochi;
+  std::vector<Giocatore> vincitori;
+  std::vector<engine::Vector2> tocchi;
+  std::vector<Partita> partite;
+  std::vector<engine::Ref<engine::GameObject>> oggetti;  // references are never saved
+  static void Reflect(engine::Reflector<Storico>& r) {
+    r.Field("date", &Storico::date)
+        .Field("tempi", &Storico::tempi)
+        .Field("vinte", &Storico::vinte)
+        .Field("giochi", &Storico::giochi)
+        .Field("vincitori", &Storico::vincitori)
+        .Field("tocchi", &Storico::tocchi)
+        .Field("partite", &Storico::partite)
+        .Field("oggetti", &Storico::oggetti);
+  }
+};
+ENGINE_REGISTER_TYPE(Storico)
 
 class SaveManagerTest : public PeltoBaseTest {
  protected:
@@ -79,6 +111,65 @@ TEST_F(SaveManagerTest, PlainValuesAndRecordsKeepEveryDigit) {
   EXPECT_EQ(back.testo, "x");
   EXPECT_TRUE(back.flag);
   EXPECT_EQ(back.punto, engine::Vector3(1, 2.5f, 3));
+}
+
+TEST_F(SaveManagerTest, ListFieldsRoundTripElementByElement) {
+  Storico s;
+  s.date = {638400000000000001LL, -2};
+  s.tempi = {0.1f, 2.5f};
+  s.vinte = {true, false, true};
+  s.giochi = {"Tris", ""};
+  s.vincitori = {Giocatore::BLU, Giocatore::ROSSO};
+  s.tocchi = {{1, 2}};
+  s.partite = {{"prima", {3, 1}}, {"seconda", {}}};
+  s.oggetti = {engine::Ref<engine::GameObject>(engine::GameObject::Create("x"))};
+  EXPECT_EQ(*SaveManager::Salva("storico", s),
+            R"({"chiave":"storico","valore":{"date":[638400000000000001,-2],"tempi":[0.1,2.5],)"
+            R"("vinte":[true,false,true],"giochi":["Tris",""],"vincitori":[1,0],"tocchi":[[1.0,2.0]],)"
+            R"("partite":[{"nome":"prima","punti":[3,1]},{"nome":"seconda","punti":[]}]}})");
+
+  Storico letto = SaveManager::Carica<Storico>("storico");
+  EXPECT_EQ(letto.date, s.date);
+  EXPECT_EQ(letto.tempi, s.tempi);
+  EXPECT_EQ(letto.vinte, s.vinte);
+  EXPECT_EQ(letto.giochi, s.giochi);
+  EXPECT_EQ(letto.vincitori, s.vincitori);
+  EXPECT_EQ(letto.tocchi, s.tocchi);
+  ASSERT_EQ(letto.partite.size(), 2u);
+  EXPECT_EQ(letto.partite[0].nome, "prima");
+  EXPECT_EQ(letto.partite[0].punti, (std::vector<int>{3, 1}));
+  EXPECT_TRUE(letto.partite[1].punti.empty());
+  EXPECT_TRUE(letto.oggetti.empty());
+}
+
+TEST_F(SaveManagerTest, ListsOfRecordsFromAnOlderFileAndDamagedLists) {
+  // An element member that is no field any more is ignored, a missing one keeps its default.
+  engine::Files::CreateDirectories(Cartella());
+  engine::Files::WriteAtomic(Cartella() + "/storico.dat",
+                             R"({"chiave":"storico","valore":{"partite":[{"nome":"a","vecchio":1},{"punti":[4]}]}})");
+  Storico letto = SaveManager::Carica<Storico>("storico");
+  ASSERT_EQ(letto.partite.size(), 2u);
+  EXPECT_EQ(letto.partite[0].nome, "a");
+  EXPECT_EQ(letto.partite[1].nome, "");
+  EXPECT_EQ(letto.partite[1].punti, std::vector<int>{4});
+
+  struct Caso {
+    const char* valore;
+    const char* campo;
+  };
+  for (const Caso& c : {Caso{R"({"partite":{"nome":"a"}})", "partite"},
+                        Caso{R"({"partite":[{"punti":["tre"]}]})", "partite: [0]: punti"},
+                        Caso{R"({"tempi":[1,"due"]})", "tempi"}}) {
+    SCOPED_TRACE(c.valore);
+    engine::Files::WriteAtomic(Cartella() + "/storico.dat",
+                               std::string(R"({"chiave":"storico","valore":)") + c.valore + "}");
+    try {
+      SaveManager::Carica<Storico>("storico");
+      ADD_FAILURE() << "a damaged list loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.campo), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(SaveManagerTest, EncodedValuesAndHiddenNames) {
