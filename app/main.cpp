@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
       last = now;
       if (frame == 0) dt = fixedFrame;
     }
+    // Headless, only the frame the screenshot shows is drawn.
+    if (!opt.screenshot.empty() && frame == opt.frames - 1) engine::RenderSystem::RequestFrame();
     engine.Step(dt);
   }
 

@@ -1,15 +1,60 @@
-// Frame cost of the render system on the headless back end.
+// Frame cost of the render system on the headless back end: drawing many sprites, and a whole
+// headless frame of the start screen with its picture drawn and not. Counter: heap allocations
+// per frame.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Render.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// The counting allocator hands out malloc'ed memory that the matching deletes free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+void* Allocate(std::size_t n) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  if (void* p = Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace engine;
 
 namespace {
+
+// Steps frames and reports the heap allocations per frame beside the time.
+void StepCounted(benchmark::State& state, Engine& engine) {
+  const long long before = g_allocations.load();
+  for (auto _ : state) engine.Step(1.0 / 60);
+  const long long n = g_allocations.load() - before;
+  state.counters["allocs_per_frame"] =
+      state.iterations() > 0 ? static_cast<double>(n) / static_cast<double>(state.iterations()) : 0.0;
+}
 
 // A portrait screen, a size-10 camera and `count` sprites spread over it in a few sorting orders.
 struct Scene {
@@ -17,6 +62,7 @@ struct Scene {
   explicit Scene(int count, bool rotated) {
     RenderOptions o;
     o.headless = true;
+    o.drawEveryFrame = true;  // the cost of drawing is what is measured
     RenderSystem::Init(o);
     auto* cam = GameObject::Create("Camera");
     cam->transform().SetPosition(Vector3(0, 0, -10));
@@ -44,16 +90,47 @@ struct Scene {
 
 void BM_Frame500Sprites(benchmark::State& state) {
   Scene scene(500, false);
-  for (auto _ : state) scene.engine.Step(1.0 / 60);
+  StepCounted(state, scene.engine);
   state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_Frame500Sprites)->Unit(benchmark::kMillisecond);
 
 void BM_Frame500RotatedSprites(benchmark::State& state) {
   Scene scene(500, true);
-  for (auto _ : state) scene.engine.Step(1.0 / 60);
+  StepCounted(state, scene.engine);
   state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_Frame500RotatedSprites)->Unit(benchmark::kMillisecond);
+
+// The built start screen (two halves, their titles and stars, the menu music), headless.
+struct StartScreen {
+  Engine engine;
+  explicit StartScreen(bool drawEveryFrame) : engine(Options()) {
+    RenderOptions o;
+    o.headless = true;
+    o.drawEveryFrame = drawEveryFrame;
+    RenderSystem::Init(o);
+    SceneManager::LoadScene("Avvio");
+    for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60);
+  }
+  static EngineOptions Options() {
+    EngineOptions e;
+    e.headless = true;
+    e.assetsDir = LUDO_BENCH_ASSETS;
+    return e;
+  }
+};
+
+void BM_HeadlessFrameStartScreen(benchmark::State& state) {
+  StartScreen scene(false);
+  StepCounted(state, scene.engine);
+}
+BENCHMARK(BM_HeadlessFrameStartScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadlessFrameStartScreenDrawn(benchmark::State& state) {
+  StartScreen scene(true);
+  StepCounted(state, scene.engine);
+}
+BENCHMARK(BM_HeadlessFrameStartScreenDrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

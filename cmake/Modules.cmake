@@ -1,11 +1,21 @@
-# Build helpers shared by every module.
+# Build helpers shared by every module, test and tool. A module's CMakeLists.txt is one line:
 #
-# ludo_module(NAME [DIR dir] [DEPS ...] [PRIVATE_DEPS ...] [PCH_JSON])
-#   A shared library made of every .cpp below DIR (default: the current folder). Shared, so that
-#   components registering themselves from static initialisers are never dropped by the linker
-#   and a library reached by two paths is still linked once.
-# ludo_test(NAME [DIR dir] [DEPS ...] [PCH_JSON])
-#   One test executable per module, discovered by CTest before the run.
+#   ludo_module(NAME [DEPS ...] [PRIVATE_DEPS ...] [DEFINES ...] [PCH_JSON])
+#     An object library made of every .cpp below its folder. DEPS are what its public headers need
+#     (modules of ours and imported targets such as SDL2::SDL2); PRIVATE_DEPS what only its
+#     sources need; DEFINES are private compile definitions (NAME=value).
+#
+# and a test folder's is one line too:
+#
+#   ludo_test(NAME [DEPS ...] [DEFINES ...] [ALL_MODULES] [PCH_JSON])
+#     One test executable of every .cpp below its folder, discovered by CTest before the run.
+#     ALL_MODULES links every module of the tree (for tests that load every authored file).
+#
+# Modules of ours are named without "::"; everything with "::" is an imported target. A program
+# (ludo_test, the app, tools and benchmarks through ludo_link) gets the objects of every module it
+# reaches, each module once, whole: a component that only registers itself from a static
+# initialiser is never dropped, a module reached by several paths is linked once, and start-up
+# pays no dynamic loading and no symbol relocations for the module layout.
 
 get_filename_component(LUDO_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
@@ -25,41 +35,116 @@ function(ludo_json_pch target)
   target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional>)
 endfunction()
 
+# Every module of ours that `modules` reach, each once, dependencies before their users (the
+# order the static initialisers of the modules run in).
+function(ludo_module_closure out)
+  set(done "")
+  set(order "")
+  # Iterative depth-first walk: a stack of names, a name pushed again after its dependencies.
+  set(stack "")
+  foreach(m ${ARGN})
+    list(PREPEND stack "${m}")
+  endforeach()
+  while(stack)
+    list(POP_FRONT stack m)
+    if(m MATCHES "^@")
+      string(SUBSTRING "${m}" 1 -1 m)
+      if(NOT m IN_LIST order)
+        list(APPEND order ${m})
+      endif()
+      continue()
+    endif()
+    if(m IN_LIST done)
+      continue()
+    endif()
+    list(APPEND done ${m})
+    get_property(modules GLOBAL PROPERTY LUDO_MODULES)
+    if(NOT m IN_LIST modules)
+      message(FATAL_ERROR "${m} is not a module of this tree (modules are named without \"::\")")
+    endif()
+    get_property(deps GLOBAL PROPERTY LUDO_MODULE_DEPS_${m})
+    list(PREPEND stack "@${m}")
+    list(REVERSE deps)
+    foreach(d ${deps})
+      if(NOT d IN_LIST done)
+        list(PREPEND stack "${d}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${order} PARENT_SCOPE)
+endfunction()
+
+# Links modules of ours and imported targets into a program (an executable):
+#   ludo_link(target PRIVATE <module or imported target>...)
+# Every module the named ones reach is linked directly, once, whole.
+function(ludo_link target scope)
+  set(mods "")
+  set(other "")
+  foreach(d ${ARGN})
+    if(d MATCHES "::" OR d MATCHES "^\\$<" OR d MATCHES "^-")
+      list(APPEND other ${d})
+    else()
+      list(APPEND mods ${d})
+    endif()
+  endforeach()
+  ludo_module_closure(all ${mods})
+  target_link_libraries(${target} ${scope} ${all} ${other})
+endfunction()
+
 function(ludo_module name)
-  cmake_parse_arguments(M "PCH_JSON" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
-  if(NOT M_DIR)
-    set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  cmake_parse_arguments(M "PCH_JSON" "" "DEPS;PRIVATE_DEPS;DEFINES" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     # A module that has only headers so far still links as a library.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "// no sources yet\n")
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
-  add_library(${name} SHARED ${srcs})
+  add_library(${name} OBJECT ${srcs})
   set_property(GLOBAL APPEND PROPERTY LUDO_MODULES ${name})
+  set(own "")
+  foreach(d ${M_DEPS} ${M_PRIVATE_DEPS})
+    if(NOT d MATCHES "::")
+      list(APPEND own ${d})
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY LUDO_MODULE_DEPS_${name} ${own})
   target_include_directories(${name} PUBLIC ${LUDO_ROOT})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
+  target_compile_definitions(${name} PRIVATE ${M_DEFINES})
   if(M_PCH_JSON)
     ludo_json_pch(${name})
   endif()
 endfunction()
 
-function(ludo_test name)
-  cmake_parse_arguments(T "PCH_JSON" "DIR" "DEPS" ${ARGN})
-  if(NOT T_DIR)
-    set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+# Every module of the tree (call once every module folder is added), minus those named.
+function(ludo_all_modules out)
+  get_property(all GLOBAL PROPERTY LUDO_MODULES)
+  if(ARGN)
+    list(REMOVE_ITEM all ${ARGN})
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+function(ludo_test name)
+  cmake_parse_arguments(T "PCH_JSON;ALL_MODULES" "" "DEPS;DEFINES" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs} ${LUDO_ROOT}/tests/support/TestEnvironment.cpp)
   target_include_directories(${name} PRIVATE ${LUDO_ROOT})
-  target_compile_definitions(${name} PRIVATE LUDO_TEST_ASSETS="${CMAKE_BINARY_DIR}/assets")
-  target_link_libraries(${name} PRIVATE ${T_DEPS})
-  target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE LUDO_TEST_ASSETS="${CMAKE_BINARY_DIR}/assets"
+                                             LUDO_SOURCE_DIR="${LUDO_ROOT}" ${T_DEFINES})
+  set(deps ${T_DEPS})
+  if(T_ALL_MODULES)
+    ludo_all_modules(all)
+    list(APPEND deps ${all})
+    list(REMOVE_DUPLICATES deps)
+  endif()
+  ludo_link(${name} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
+  # Tests read the built assets.
+  add_dependencies(${name} ludo_assets)
   if(T_PCH_JSON)
     ludo_json_pch(${name})
   endif()

@@ -83,6 +83,7 @@ void Backend::RefreshSize() {
 
 void Backend::BeginFrame() {
   ++frame_;
+  if (frame_ % 120 == 0) Evict();
   RefreshSize();
   if (!headless_ && (!screen_ || screenW_ != width_ || screenH_ != height_)) {
     if (screen_) SDL_DestroyTexture(screen_);
@@ -348,7 +349,6 @@ void Backend::EndFrame() {
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }
-  if (frame_ % 120 == 0) Evict();
 }
 
 bool Backend::ReadScreen(PixelBuffer& out) {

@@ -32,6 +32,9 @@ bool RenderSystem::Init(const RenderOptions& options) {
     LogError("RenderSystem.Init: " + error);
     return false;
   }
+  w.drawEveryFrame = options.drawEveryFrame;
+  w.frameRequested = false;
+  w.pictureStale = false;
   Screen::SetSize(w.backend->width(), w.backend->height());
   if (!options.headless) {
     float ddpi = 0;
@@ -95,12 +98,21 @@ void RenderSystem::RemoveDrawSource(DrawSourceId id) {
       if (s.id == id) s.removed = true;
 }
 
-void RenderSystem::RenderFrame() { World().Frame(); }
+void RenderSystem::RenderFrame() {
+  auto& w = World();
+  w.frameRequested = true;
+  w.Frame();
+}
+
+void RenderSystem::RequestFrame() { World().frameRequested = true; }
 
 PixelBuffer RenderSystem::ReadPixels() {
   PixelBuffer out;
   auto* w = render_detail::FindWorld();
-  if (w && w->backend) w->backend->ReadScreen(out);
+  if (w && w->backend) {
+    if (w->pictureStale) w->DrawFrame(render_detail::RenderWorld::Pass::ScreenOnly);
+    w->backend->ReadScreen(out);
+  }
   return out;
 }
 

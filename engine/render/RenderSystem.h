@@ -9,6 +9,13 @@
 //   3. the Screen draw sources (UI canvases) in their order;
 //   4. the immediate-mode overlay (Component::OnOverlay, Overlay::Label), last.
 // Visibility callbacks run in the same phase, with or without a back end.
+//
+// A window shows every frame. A headless back end draws the screen picture only of the frames
+// whose picture is asked for: the frame after RequestFrame, every frame when
+// RenderOptions::drawEveryFrame is set, and, when ReadPixels or SaveScreenshot come after a frame
+// that was not drawn, the scene as it stands at that call. Everything the game reads from drawing
+// stays as when every frame is drawn: visibility callbacks, bounds, and cameras with a target
+// texture, which draw and read back every frame.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +37,7 @@ struct RenderOptions {
   bool resizable = true;
   bool highDpi = true;
   bool vsync = true;
+  bool drawEveryFrame = false;  // headless: draw the screen picture of every frame, asked for or not
 };
 
 enum class DrawSpace { Screen, PerCamera };
@@ -44,9 +52,9 @@ struct PixelBuffer {
 };
 
 struct RenderStats {
-  uint64_t frames = 0;
-  int drawCalls = 0;       // back-end calls in the last frame
-  int renderersDrawn = 0;  // in the last frame, over every camera
+  uint64_t frames = 0;     // screen pictures drawn
+  int drawCalls = 0;       // back-end calls in the last frame that drew anything
+  int renderersDrawn = 0;  // in that frame, over every camera
   int trianglesDrawn = 0;
 };
 
@@ -66,9 +74,11 @@ class RenderSystem {
                                     DrawSpace space = DrawSpace::Screen, const Object* owner = nullptr);
   static void RemoveDrawSource(DrawSourceId id);
 
-  // Draws a frame now (the Render phase does this every frame).
+  // Draws a frame now, screen picture included (the Render phase does this every frame).
   static void RenderFrame();
-  // The last frame drawn.
+  // The next Render phase draws the screen picture (headless; a window draws every frame).
+  static void RequestFrame();
+  // The last frame's picture (drawn now when its frame skipped it).
   static PixelBuffer ReadPixels();
   static bool SaveScreenshot(const std::string& path);  // PNG; false (logged) on failure
   static RenderStats stats();

@@ -57,7 +57,20 @@ void RenderWorld::Frame() {
     }
   }
   UpdateVisibility();
-  if (backend) DrawFrame();
+  if (!backend) return;
+  const bool screen = !backend->headless() || drawEveryFrame || frameRequested;
+  frameRequested = false;
+  if (screen) {
+    DrawFrame(Pass::Full);
+    return;
+  }
+  // Target textures are read by the game: they are drawn whether the picture is or not.
+  for (Camera* c : cameras)
+    if (c->targetTexture && c->isActiveAndEnabled()) {
+      DrawFrame(Pass::TargetsOnly);
+      break;
+    }
+  pictureStale = true;
 }
 
 void RenderWorld::UpdateVisibility() {
@@ -214,7 +227,8 @@ void RenderWorld::DrawOverlay() {
   backend->Execute(list_, stats);
 }
 
-void RenderWorld::DrawFrame() {
+void RenderWorld::DrawFrame(Pass pass) {
+  const bool targets = pass != Pass::ScreenOnly, screen = pass != Pass::TargetsOnly;
   stats.drawCalls = 0;
   stats.renderersDrawn = 0;
   stats.trianglesDrawn = 0;
@@ -223,12 +237,17 @@ void RenderWorld::DrawFrame() {
 
   frameCameras_.clear();
   for (Camera* c : cameras)
-    if (c->isActiveAndEnabled()) frameCameras_.push_back(c);
-  std::stable_sort(frameCameras_.begin(), frameCameras_.end(), [](const Camera* a, const Camera* b) {
+    if (c->isActiveAndEnabled() && (c->targetTexture ? targets : screen)) frameCameras_.push_back(c);
+  // Target cameras first, then by depth; ties keep registration order. An insertion sort: the
+  // list is short, and a stable sort would allocate a buffer every frame.
+  auto before = [](const Camera* a, const Camera* b) {
     bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < frameCameras_.size(); ++i)
+    for (size_t j = i; j > 0 && before(frameCameras_[j], frameCameras_[j - 1]); --j)
+      std::swap(frameCameras_[j], frameCameras_[j - 1]);
   Color bg = Color::black();
   bool anyScreen = false;
   for (Camera* c : frameCameras_)
@@ -238,7 +257,7 @@ void RenderWorld::DrawFrame() {
       break;
     }
   bg.a = 1.0f;
-  backend->Clear(nullptr, bg);
+  if (screen) backend->Clear(nullptr, bg);
 
   const bool scaled = anyScreen && renderScale < 0.999f;
   const int sw = std::max(1, static_cast<int>(std::lround(W * renderScale)));
@@ -263,6 +282,7 @@ void RenderWorld::DrawFrame() {
   }
   if (scaled) backend->BlitScaledWorld();
   backend->TargetScreen();
+  if (!screen) return;
 
   list_.Clear();
   {
@@ -273,6 +293,7 @@ void RenderWorld::DrawFrame() {
   DrawOverlay();
   backend->EndFrame();
   ++stats.frames;
+  pictureStale = false;
 }
 
 }  // namespace engine::render_detail

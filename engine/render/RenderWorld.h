@@ -76,14 +76,21 @@ class RenderWorld {
   float renderScale = 1.0f;
   int msaaSamples = 1;
   RenderStats stats;
+  // Which frames draw their screen picture (see RenderSystem.h).
+  bool drawEveryFrame = false;
+  bool frameRequested = false;
+  bool pictureStale = false;  // the last frame did not draw its screen picture
 
   // overlay
   bool inOverlay = false;
   std::vector<OverlayLabel> overlayLabels;
 
+  // What a draw pass covers: cameras with a target texture, the screen picture, or both.
+  enum class Pass { Full, TargetsOnly, ScreenOnly };
+
   void Frame();
   void UpdateVisibility();
-  void DrawFrame();
+  void DrawFrame(Pass pass = Pass::Full);
 
  private:
   struct SortItem {

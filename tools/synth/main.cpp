@@ -4,15 +4,23 @@
 //   ludo_synth <recipe.synth> [<out.wav>]   render one recipe (no output file: report only)
 //   ludo_synth --loop <recipe.synth> <out.wav> <times>
 //                                           write the clip several times over, to hear the loop point
+//   ludo_synth --cache <dir> <recipe.synth>...
+//                                           render the recipes into a sound cache folder (see
+//                                           engine/audio/ClipCache.h), dropping its other clips
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipCache.h"
+#include "engine/audio/Synth.h"
 
 namespace {
 
@@ -54,14 +62,52 @@ bool WriteWav(const std::string& path, const engine::AudioClip& clip, int times)
 int Usage() {
   std::fprintf(stderr,
                "usage: ludo_synth <recipe.synth> [<out.wav>]\n"
-               "       ludo_synth --loop <recipe.synth> <out.wav> <times>\n");
+               "       ludo_synth --loop <recipe.synth> <out.wav> <times>\n"
+               "       ludo_synth --cache <dir> <recipe.synth>...\n");
   return 2;
 }
 
 }  // namespace
 
+// Renders every recipe into the cache folder (again: the renderer may have changed since) and
+// removes the clips no recipe makes any more.
+int FillCache(const std::string& dir, const std::vector<std::string>& recipes) {
+  std::set<std::string> keep;
+  for (const std::string& path : recipes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "ludo_synth: cannot open %s\n", path.c_str());
+      return 1;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string file = engine::ClipCache::FileName(engine::ClipCache::Key(text));
+    keep.insert(file);
+    std::string error;
+    auto clip = engine::Synth::Render(text, std::filesystem::path(path).stem().string(), &error);
+    if (!clip) {
+      std::fprintf(stderr, "ludo_synth: %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+    if (!engine::ClipCache::Store(dir, text, *clip, &error)) {
+      std::fprintf(stderr, "ludo_synth: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().extension() == ".clip" && !keep.count(e.path().filename().string()))
+      std::filesystem::remove(e.path(), ec);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--cache") {
+    if (args.size() < 2) return Usage();
+    std::error_code ec;
+    std::filesystem::create_directories(args[1], ec);
+    return FillCache(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+  }
   int times = 1;
   if (!args.empty() && args[0] == "--loop") {
     if (args.size() != 4) return Usage();

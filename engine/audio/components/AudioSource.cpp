@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,8 +30,9 @@ AudioState& A() { return Engine::Current().Service<AudioState>(); }
 
 struct RegisterClips {
   RegisterClips() {
+    // Recipes rendered by the build are read from the asset folder's sound cache.
     Resources::RegisterLoader<AudioClip>({".wav", ".synth"}, [](const std::string& file, std::string* error) {
-      return LoadAudioClip(file, error);
+      return LoadAudioClipCached(file, Resources::AssetsDir() + "/SoundCache", error);
     });
   }
 } g_registerClips;

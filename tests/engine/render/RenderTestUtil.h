@@ -30,12 +30,14 @@ inline std::string Str(engine::Color32 c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
 }
 
-// 200 x 200 pixels; the default camera shows 10 x 10 world units (20 px per unit).
+// 200 x 200 pixels; the default camera shows 10 x 10 world units (20 px per unit). These tests
+// look at what each frame draws, so every frame's picture is drawn.
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::RenderOptions o;
     o.headless = true;
+    o.drawEveryFrame = true;
     o.width = kSize;
     o.height = kSize;
     ASSERT_TRUE(engine::RenderSystem::Init(o));
