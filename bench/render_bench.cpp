@@ -1,12 +1,11 @@
 // Frame cost of the render system on the headless back end: drawing many sprites, and a whole
 // headless frame of the start screen with its picture drawn and not. Counter: heap allocations
-// per frame.
+// per frame (malloc, calloc and realloc, whoever calls them).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
+#include <cstddef>
 #include <memory>
-#include <new>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,31 +16,28 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }
 
-// The counting allocator hands out malloc'ed memory that the matching deletes free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* Allocate(std::size_t n) noexcept {
+// Every heap allocation of the process is counted, SDL's and the C library's included (operator
+// new allocates through malloc): the counting functions stand in front of the C library's own.
+// Sanitizer builds keep their own allocator, and count nothing.
+#ifndef __SANITIZE_ADDRESS__
+extern "C" {
+void* __libc_malloc(std::size_t n);
+void* __libc_calloc(std::size_t n, std::size_t size);
+void* __libc_realloc(void* p, std::size_t n);
+void* malloc(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
+  return __libc_malloc(n);
 }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
+void* calloc(std::size_t n, std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
 }
-void* operator new[](std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
+void* realloc(void* p, std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, n);
 }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+}
+#endif
 
 using namespace engine;
 
