@@ -35,15 +35,17 @@ function(ludo_json_pch target)
   target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional>)
 endfunction()
 
-# Every module of ours that `modules` reach, each once, dependencies before their users (the
-# order the static initialisers of the modules run in).
+# Every module of ours that the names given reach, each once, dependencies before their users
+# (the order the static initialisers of the modules run in). Imported targets are skipped.
 function(ludo_module_closure out)
   set(done "")
   set(order "")
   # Iterative depth-first walk: a stack of names, a name pushed again after its dependencies.
   set(stack "")
   foreach(m ${ARGN})
-    list(PREPEND stack "${m}")
+    if(NOT m MATCHES "::" AND NOT m MATCHES "^\\$<" AND NOT m MATCHES "^-")
+      list(PREPEND stack "${m}")
+    endif()
   endforeach()
   while(stack)
     list(POP_FRONT stack m)
@@ -143,8 +145,12 @@ function(ludo_test name)
     list(REMOVE_DUPLICATES deps)
   endif()
   ludo_link(${name} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
-  # Tests read the built assets.
+  # Tests read the built assets, and those with the audio module the rendered sound recipes.
   add_dependencies(${name} ludo_assets)
+  ludo_module_closure(reached ${deps})
+  if(engine_audio IN_LIST reached)
+    add_dependencies(${name} ludo_sound_cache)
+  endif()
   if(T_PCH_JSON)
     ludo_json_pch(${name})
   endif()
