@@ -1,27 +1,54 @@
 #include "app/Options.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string_view>
+
+#include "engine/base/BoundedRead.h"
+#include "engine/store/Settings.h"
 
 namespace app {
 
 namespace {
-bool ParseInt(std::string_view text, long long min, long long max, long long& out) {
-  if (text.empty()) return false;
-  std::string s(text);
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || end == s.c_str() || *end != '\0' || v < min || v > max) return false;
+// Digits only: no sign, no spaces, no base prefix.
+bool ParseCount(std::string_view text, long long max, long long& out) {
+  if (text.empty() || text.size() > 19) return false;
+  long long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > max) return false;
   out = v;
   return true;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + engine::Excerpt(text) + "\""; }
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& s : items) out += (out.empty() ? "" : ", ") + s;
+  return out;
 }
 }  // namespace
 
 const char* Usage() {
   return "usage: ludoverra [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
          "                 [--input-script FILE] [--log FILE] [--seed N] [--scene NAME] [--set key=value]";
+}
+
+const char* Help() {
+  return "usage: ludoverra [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
+         "                 [--input-script FILE] [--log FILE] [--seed N] [--scene NAME] [--set key=value]\n"
+         "  --headless           no window and no audio device; fixed frame time\n"
+         "  --frames N           quit after N frames\n"
+         "  --screenshot FILE    write a PNG of the last frame\n"
+         "  --data-dir DIR       private files and preferences in DIR\n"
+         "  --input-script FILE  replay a JSON list of timed finger and key events\n"
+         "  --log FILE           write the log to FILE\n"
+         "  --seed N             seed of the random generator (0 to 4294967295)\n"
+         "  --scene NAME         start in the named scene\n"
+         "  --set key=value      override a setting (repeatable)\n"
+         "  --help, -h           this text\n"
+         "exit codes: 0 done, 1 failed while running, 2 bad argument or unusable file";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -40,33 +67,43 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     auto need = [&](std::string_view& v) {
       if (hasInline) {
         v = value;
-        return !v.empty() || (error = std::string(a) + " needs a value", false);
-      }
-      if (i + 1 >= argc) {
+      } else if (i + 1 >= argc) {
         error = std::string(a) + " needs a value";
         return false;
+      } else {
+        v = argv[++i];
       }
-      v = argv[++i];
+      if (v.empty()) {
+        error = std::string(a) + " needs a value, not an empty text";
+        return false;
+      }
       return true;
+    };
+    auto flag = [&] {
+      if (!hasInline) return true;
+      error = std::string(a) + " takes no value, not " + Quoted(value);
+      return false;
     };
     std::string_view v;
     if (a == "--headless") {
+      if (!flag()) return false;
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
+      if (!flag()) return false;
       o.help = true;
     } else if (a == "--frames") {
       long long n = 0;
       if (!need(v)) return false;
-      if (!ParseInt(v, 0, 1LL << 40, n)) {
-        error = "--frames takes a whole number of 0 or more, not \"" + std::string(v) + "\"";
+      if (!ParseCount(v, 1LL << 40, n)) {
+        error = "--frames takes a whole number of 0 or more, not " + Quoted(v);
         return false;
       }
       o.frames = n;
     } else if (a == "--seed") {
       long long n = 0;
       if (!need(v)) return false;
-      if (!ParseInt(v, 0, 0xFFFFFFFFLL, n)) {
-        error = "--seed takes a whole number from 0 to 4294967295, not \"" + std::string(v) + "\"";
+      if (!ParseCount(v, 0xFFFFFFFFLL, n)) {
+        error = "--seed takes a whole number from 0 to 4294967295, not " + Quoted(v);
         return false;
       }
       o.seed = static_cast<uint32_t>(n);
@@ -91,12 +128,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       else if (!need(kv)) return false;
       size_t eq = kv.find('=');
       if (eq == std::string_view::npos || eq == 0) {
-        error = "--set takes key=value, not \"" + std::string(kv) + "\"";
+        error = "--set takes key=value, not " + Quoted(kv);
         return false;
       }
-      o.settings.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
+      std::string key(kv.substr(0, eq));
+      if (!engine::Settings::IsKnownKey(key)) {
+        error = "--set: unknown setting " + Quoted(key) + "; the nearest known ones are " +
+                Joined(engine::Settings::NearestKeys(key));
+        return false;
+      }
+      o.settings.emplace_back(std::move(key), std::string(kv.substr(eq + 1)));
     } else {
-      error = "unknown argument \"" + std::string(argv[i]) + "\"";
+      error = "unknown argument " + Quoted(argv[i]);
       return false;
     }
   }

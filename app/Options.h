@@ -23,6 +23,9 @@ struct Options {
 
 // Parses argv; on a bad argument returns false with a one-line message.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+// The two-line synopsis shown after a bad argument.
 const char* Usage();
+// The synopsis, what each argument does and the exit codes (--help).
+const char* Help();
 
 }  // namespace app

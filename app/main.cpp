@@ -1,13 +1,19 @@
 // The game's executable: a window (or, with --headless, a deterministic run without one).
+//
+// Exit codes: 0 the run finished; 1 something failed while running (the renderer, the first
+// scene, writing the screenshot or the log); 2 a bad argument or a file named on the command line
+// that cannot be used. Nothing is written (not even the log file) until every argument is checked.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/Options.h"
 #include "engine/base/LeakSuppressions.h"
 #include "app/Startup.h"
+#include "engine/base/BoundedRead.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
@@ -23,11 +29,9 @@ int Fail(const std::string& message, int code = 2) {
   return code;
 }
 
-bool CanWrite(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+bool HasText(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
 }
 
 }  // namespace
@@ -37,29 +41,38 @@ int main(int argc, char** argv) {
   std::string error;
   if (!app::ParseOptions(argc, argv, opt, error)) return Fail(error + "\n" + app::Usage());
   if (opt.help) {
-    std::puts(app::Usage());
+    std::puts(app::Help());
     return 0;
   }
 
-  // Check every file named on the command line before anything starts.
+  // Check every file named on the command line before anything starts; none is created or
+  // truncated here.
   engine::InputScript script;
   if (!opt.inputScript.empty() && !engine::InputScript::Load(opt.inputScript, script, error))
     return Fail("cannot use the input script: " + error);
-  if (!opt.logFile.empty() && !engine::Logger::SetFile(opt.logFile))
-    return Fail("cannot write the log file " + opt.logFile);
-  if (!opt.screenshot.empty() && !CanWrite(opt.screenshot))
-    return Fail("cannot write the screenshot " + opt.screenshot);
+  if (!opt.logFile.empty() && !app::CanCreateFile(opt.logFile, false, error))
+    return Fail("cannot write the log file " + engine::Excerpt(opt.logFile, 256) + ": " + error);
+  if (!opt.screenshot.empty() && !app::CanCreateFile(opt.screenshot, true, error))
+    return Fail("cannot write the screenshot " + engine::Excerpt(opt.screenshot, 256) + ": " + error);
   if (!opt.dataDir.empty()) {
     if (!engine::Files::CreateDirectories(opt.dataDir, &error))
-      return Fail("cannot use the data directory " + opt.dataDir + ": " + error);
+      return Fail("cannot use the data directory " + engine::Excerpt(opt.dataDir, 256) + ": " + error);
     engine::Files::SetPrivateDir(opt.dataDir);
   }
+  // Without a display SDL would fall back to a window nobody sees, and the run would never end.
+  if (!opt.headless && !HasText("DISPLAY") && !HasText("WAYLAND_DISPLAY") && !HasText("SDL_VIDEODRIVER"))
+    return Fail("no display to open a window on (DISPLAY is not set): run with --headless, or under xvfb-run", 1);
 
   engine::EngineOptions eo;
   eo.headless = opt.headless;
   if (opt.seed) eo.seed = *opt.seed;
   eo.dataDir = opt.dataDir;
   engine::Engine engine(eo);
+
+  if (!app::CheckFirstScene(opt.scene, error)) return Fail(error);
+  // Every argument is good: from here on the run writes.
+  if (!opt.logFile.empty() && !engine::Logger::SetFile(opt.logFile))
+    return Fail("cannot write the log file " + engine::Excerpt(opt.logFile, 256), 1);
 
   app::LoadSettings(opt.settings);
 
@@ -102,12 +115,15 @@ int main(int argc, char** argv) {
     engine.Step(dt);
   }
 
-  bool shotOk = true;
-  if (!opt.screenshot.empty()) shotOk = engine::RenderSystem::SaveScreenshot(opt.screenshot);
+  std::string shotError;
+  const bool shotOk = opt.screenshot.empty() || app::SaveScreenshot(opt.screenshot, shotError);
   engine.Quit();
   app::StopServices();
   engine::RenderSystem::Shutdown();
   engine::Logger::SetFile("");
-  if (!shotOk) return Fail("cannot write the screenshot " + opt.screenshot, 1);
-  return 0;
+  const std::string logError = engine::Logger::FileError();
+  int code = 0;
+  if (!shotOk) code = Fail(shotError, 1);
+  if (!logError.empty()) code = Fail("cannot write the log file " + engine::Excerpt(opt.logFile, 256) + ": " + logError, 1);
+  return code;
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "PeltoFramework/Libreria/PacchettoSalvataggio.h"
 #include "PeltoFramework/Libreria/PeltoFrameworkCollezioni.h"
+#include "engine/base/BoundedRead.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Resources.h"
@@ -46,17 +48,44 @@ json ScriviIntero(const void* p, const Descrittore& d) {
   }
 }
 
+[[noreturn]] void FuoriIntervallo(const json& j, const Descrittore& d) {
+  throw std::runtime_error("SaveManager: the saved value " + engine::Excerpt(j.dump()) + " does not fit " +
+                           (d.conSegno ? "a signed " : "an unsigned ") + std::to_string(d.byte * 8) + "-bit integer");
+}
+
+// A whole number of the descriptor's width and sign; a value outside its range is a damaged file.
+// A fractional number is cut toward zero, as it always was.
 void LeggiIntero(void* p, const Descrittore& d, const json& j) {
   if (!j.is_number()) return;
-  int64_t v = j.is_number_float() ? static_cast<int64_t>(j.get<double>()) : j.get<int64_t>();
-  switch (d.byte) {
-    case 1: *static_cast<int8_t*>(p) = static_cast<int8_t>(v); break;
-    case 2: *static_cast<int16_t*>(p) = static_cast<int16_t>(v); break;
-    case 8:
-      if (d.conSegno) *static_cast<int64_t*>(p) = v;
-      else *static_cast<uint64_t*>(p) = j.is_number_unsigned() ? j.get<uint64_t>() : static_cast<uint64_t>(v);
-      break;
-    default: *static_cast<int32_t*>(p) = static_cast<int32_t>(v); break;
+  const int bit = d.byte == 1 || d.byte == 2 || d.byte == 8 ? d.byte * 8 : 32;
+  const int64_t minimo = !d.conSegno ? 0 : bit == 64 ? INT64_MIN : -(int64_t{1} << (bit - 1));
+  const uint64_t massimo = d.conSegno ? (uint64_t{1} << (bit - 1)) - 1 : bit == 64 ? UINT64_MAX : (uint64_t{1} << bit) - 1;
+  uint64_t bitPattern = 0;
+  if (j.is_number_float()) {
+    const double x = std::trunc(j.get<double>());
+    // -2^63 and 2^64 are exact as doubles: the range is checked before any conversion.
+    if (!std::isfinite(x) || x < -0x1p63 || x >= 0x1p64) FuoriIntervallo(j, d);
+    if (x < 0) {
+      const int64_t v = static_cast<int64_t>(x);
+      if (v < minimo) FuoriIntervallo(j, d);
+      bitPattern = static_cast<uint64_t>(v);
+    } else {
+      bitPattern = static_cast<uint64_t>(x);
+      if (bitPattern > massimo) FuoriIntervallo(j, d);
+    }
+  } else if (j.is_number_unsigned()) {
+    bitPattern = j.get<uint64_t>();
+    if (bitPattern > massimo) FuoriIntervallo(j, d);
+  } else {
+    const int64_t v = j.get<int64_t>();
+    if (v < 0 ? v < minimo : static_cast<uint64_t>(v) > massimo) FuoriIntervallo(j, d);
+    bitPattern = static_cast<uint64_t>(v);
+  }
+  switch (bit) {
+    case 8: *static_cast<uint8_t*>(p) = static_cast<uint8_t>(bitPattern); break;
+    case 16: *static_cast<uint16_t*>(p) = static_cast<uint16_t>(bitPattern); break;
+    case 64: *static_cast<uint64_t*>(p) = bitPattern; break;
+    default: *static_cast<uint32_t*>(p) = static_cast<uint32_t>(bitPattern); break;
   }
 }
 
@@ -137,6 +166,7 @@ void SaveManager::Inizializza(TipoPercorsoSalvataggio percorsoSalvataggio, const
   std::string errore;
   if (!engine::Files::CreateDirectories(s.percorso, &errore))
     engine::LogError("SaveManager: cannot create the save folder " + s.percorso + ": " + errore);
+  engine::Files::RemoveStaleTemporaries(s.percorso);
   s.inizializzato = true;
 }
 
@@ -158,7 +188,7 @@ std::string SaveManager::PercorsoFile(const std::string& chiave, bool nomeFileCr
   AssicuraInizializzato();
   std::string nome = nomeFileCriptato ? PeltoFramework::ToBase64(chiave, true) : chiave;
   if (!engine::Files::IsSafeRelativeName(nome) || nome.find('/') != std::string::npos) {
-    engine::LogWarning("SaveManager: La chiave non è un nome di file valido: " + chiave);
+    engine::LogWarning("SaveManager: La chiave non è un nome di file valido: " + engine::Excerpt(chiave));
     return {};
   }
   return Stato().percorso + "/" + nome + estensione;
@@ -175,6 +205,10 @@ std::optional<std::string> SaveManager::SalvaTesto(const std::string& chiave, co
   if (file.empty()) return std::nullopt;
   std::string testo = pelto_save_detail::Scrivi(chiave, valore, d);
   if (valoreCriptato) testo = PeltoFramework::ToBase64(testo, false);
+  if (testo.size() > dimensioneMassima)
+    throw std::runtime_error("SaveManager: the value of \"" + engine::Excerpt(chiave) + "\" takes " +
+                             engine::ByteSize(testo.size()) + ", more than the " + engine::ByteSize(dimensioneMassima) +
+                             " a save file may hold");
   std::string errore;
   if (!engine::Files::WriteAtomic(file, testo, &errore))
     throw std::runtime_error("SaveManager: cannot write " + file + ": " + errore);
@@ -186,8 +220,7 @@ std::optional<std::string> SaveManager::CaricaTesto(const std::string& chiave, b
   if (!Esiste(chiave, nomeFileCriptato)) return std::nullopt;
   std::string file = PercorsoFile(chiave, nomeFileCriptato);
   std::string testo, errore;
-  if (!engine::Files::ReadAll(file, testo, &errore))
-    throw std::runtime_error("SaveManager: cannot read " + file + ": " + errore);
+  if (!engine::Files::ReadAll(file, testo, &errore, dimensioneMassima)) throw std::runtime_error("SaveManager: " + errore);
   if (valoreCriptato) {
     try {
       testo = PeltoFramework::FromBase64(testo, false);

@@ -7,10 +7,13 @@
 // a record may also be held by shared_ptr, which loads as null when the file is missing. Encoded
 // values and hidden names use PeltoFramework::ToBase64 (safe mode for names).
 //
-// Every write replaces the file atomically, so an interrupted save leaves the old file whole.
+// Every write replaces the file atomically, so an interrupted save leaves the old file whole; the
+// temporary files of a save killed before it finished are removed when the save folder is chosen.
+// An integer read back that does not fit its type (1e300 for an int) is a damaged file.
 // A key that is not a plain file name (a path, "..", a NUL) is refused with a warning.
 // Main thread only.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +76,8 @@ class SaveManager {
  public:
   static inline const std::string cartellaSalvataggio = "saveData";
   static inline const std::string estensione = ".dat";
+  // The most a save file may hold: a larger value is not written, a larger file is not read.
+  static constexpr size_t dimensioneMassima = size_t{16} << 20;
 
   // Chooses and creates the save folder: <base>/saveData.
   static void Inizializza(TipoPercorsoSalvataggio percorsoSalvataggio, const std::string& percorsoManuale = "");
@@ -82,7 +87,8 @@ class SaveManager {
   static bool inizializzato();
 
   // Writes the value's file and returns the text written; null (nothing written) for an empty or
-  // unsafe key and for a date-time value. Throws std::runtime_error when the file cannot be written.
+  // unsafe key and for a date-time value. Throws std::runtime_error when the file cannot be written
+  // or would be larger than dimensioneMassima.
   template <class T>
   static std::optional<std::string> Salva(const std::string& chiave, const T& valore, bool valoreCriptato = false,
                                           bool nomeFileCriptato = false) {
@@ -98,7 +104,8 @@ class SaveManager {
   }
 
   // The saved value, or T's default when there is no file or it holds no packet. Throws
-  // std::runtime_error when the file is damaged (not JSON, or not base64 with valoreCriptato).
+  // std::runtime_error when the file is damaged (not JSON, not base64 with valoreCriptato, an
+  // integer out of its type's range) or larger than dimensioneMassima.
   template <class T>
   static T Carica(const std::string& chiave, bool valoreCriptato = false, bool nomeFileCriptato = false) {
     std::optional<std::string> testo = CaricaTesto(chiave, valoreCriptato, nomeFileCriptato);

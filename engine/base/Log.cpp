@@ -1,7 +1,10 @@
 #include "engine/base/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,6 +21,7 @@ struct LogState {
   std::thread::id mainThread = std::this_thread::get_id();
   bool echo = true;
   FILE* file = nullptr;
+  std::string fileError;  // the first failed write or close of the log file
   int delivering = 0;
 };
 
@@ -32,8 +36,9 @@ void Echo(LogState& s, const LogMessage& m) {
     std::fprintf(stderr, "%s%s%s\n", tag, *tag ? ": " : "", m.message.c_str());
   }
   if (s.file) {
-    std::fprintf(s.file, "%s%s%s\n", tag, *tag ? ": " : "", m.message.c_str());
-    std::fflush(s.file);
+    const bool written = std::fprintf(s.file, "%s%s%s\n", tag, *tag ? ": " : "", m.message.c_str()) >= 0;
+    if ((std::fflush(s.file) != 0 || !written) && s.fileError.empty())
+      s.fileError = std::string("writing the log file failed: ") + std::strerror(errno);
   }
 }
 
@@ -135,12 +140,20 @@ void Logger::SetEchoToStderr(bool on) {
 }
 
 bool Logger::SetFile(const std::string& path) {
-  std::lock_guard lock(State().mutex);
-  if (State().file) std::fclose(State().file);
-  State().file = nullptr;
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file && std::fclose(s.file) != 0 && s.fileError.empty())
+    s.fileError = std::string("closing the log file failed: ") + std::strerror(errno);
+  s.file = nullptr;
   if (path.empty()) return true;
-  State().file = std::fopen(path.c_str(), "w");
-  return State().file != nullptr;
+  s.fileError.clear();
+  s.file = std::fopen(path.c_str(), "w");
+  return s.file != nullptr;
+}
+
+std::string Logger::FileError() {
+  std::lock_guard lock(State().mutex);
+  return State().fileError;
 }
 
 void Logger::Reset() {
@@ -151,6 +164,7 @@ void Logger::Reset() {
   s.filter = LogType::Plain;
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
+  s.fileError.clear();
 }
 
 }  // namespace engine

@@ -49,6 +49,9 @@ class Logger {
   // Echo to standard error (on by default) and to a file (none by default).
   static void SetEchoToStderr(bool on);
   static bool SetFile(const std::string& path);  // false when the file cannot be opened
+  // The first failed write or close of the log file set last, with its reason; empty when every
+  // one succeeded. SetFile("") closes the file, so after it the answer covers the whole file.
+  static std::string FileError();
 
   // Back to the start-up state: no listeners, filter Plain, queued lines dropped, file closed.
   static void Reset();

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/base/BoundedRead.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
@@ -54,7 +53,7 @@ struct EntryError {
 
 [[noreturn]] void Fail(size_t index, const std::string& field, const std::string& what) {
   std::string m = "entry " + std::to_string(index);
-  if (!field.empty()) m += ", field \"" + field + "\"";
+  if (!field.empty()) m += ", field \"" + Excerpt(field) + "\"";
   throw EntryError{m + ": " + what};
 }
 
@@ -77,7 +76,7 @@ InputScriptEvent ParseEntry(const json& entry, size_t index) {
   const Kind* kind = nullptr;
   for (const auto& k : kKinds)
     if (typeName == k.name) kind = &k;
-  if (!kind) Fail(index, "type", "unknown event type \"" + typeName + "\"");
+  if (!kind) Fail(index, "type", "unknown event type \"" + Excerpt(typeName) + "\"");
   ev.type = kind->type;
 
   if (!entry.contains("t")) Fail(index, "t", "missing");
@@ -115,7 +114,7 @@ InputScriptEvent ParseEntry(const json& entry, size_t index) {
     const json& v = entry["key"];
     if (!v.is_string()) Fail(index, "key", "expected a key name");
     auto k = KeyCodeFromName(v.get<std::string>());
-    if (!k || *k == KeyCode::None) Fail(index, "key", "unknown key \"" + v.get<std::string>() + "\"");
+    if (!k || *k == KeyCode::None) Fail(index, "key", "unknown key \"" + Excerpt(v.get<std::string>()) + "\"");
     ev.key = *k;
   }
   return ev;
@@ -152,11 +151,11 @@ bool InputScript::Parse(const std::string& text, const std::string& origin, Inpu
   out.events.clear();
   json doc = json::parse(text, nullptr, false, true);
   if (doc.is_discarded()) {
-    error = "input script " + origin + ": not valid JSON";
+    error = "input script " + Excerpt(origin, 256) + ": not valid JSON";
     return false;
   }
   if (!doc.is_array()) {
-    error = "input script " + origin + ": expected a list of events, found " + std::string(doc.type_name());
+    error = "input script " + Excerpt(origin, 256) + ": expected a list of events, found " + std::string(doc.type_name());
     return false;
   }
   std::vector<InputScriptEvent> events;
@@ -164,7 +163,7 @@ bool InputScript::Parse(const std::string& text, const std::string& origin, Inpu
   try {
     for (size_t i = 0; i < doc.size(); ++i) events.push_back(ParseEntry(doc[i], i));
   } catch (const EntryError& e) {
-    error = "input script " + origin + ": " + e.message;
+    error = "input script " + Excerpt(origin, 256) + ": " + e.message;
     return false;
   }
   std::stable_sort(events.begin(), events.end(),
@@ -175,14 +174,12 @@ bool InputScript::Parse(const std::string& text, const std::string& origin, Inpu
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
   out.events.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "input script " + path + ": cannot open the file";
+  std::string text, why;
+  if (!ReadFileBounded(path, kMaxFileBytes, text, why)) {
+    error = "input script " + Excerpt(path, 256) + ": " + why;
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, out, error);
+  return Parse(text, path, out, error);
 }
 
 // ---- player ----

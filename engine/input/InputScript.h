@@ -36,6 +36,9 @@ struct InputScriptEvent {
 
 class InputScript {
  public:
+  // The largest script file Load reads; a larger one (or an endless source) is refused.
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+
   // Reads a script file. On failure returns false, leaves `out` empty and sets `error` to a
   // message naming the file and, for a bad entry, its index and field.
   static bool Load(const std::string& path, InputScript& out, std::string& error);

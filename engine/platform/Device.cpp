@@ -134,15 +134,20 @@ std::string Device::UniqueIdentifier() {
   const std::string dir = Files::PrivateDir();
   if (st.uuidDir == dir && !st.uuid.empty()) return st.uuid;
   const std::string path = Files::Join(dir, kIdFile);
-  std::string text;
-  if (Files::Exists(path) && Files::ReadAll(path, text)) {
-    text = Trim(text);
-    if (IsUuid(text)) {
-      st.uuidDir = dir;
-      st.uuid = text;
-      return text;
+  std::string text, why;
+  if (Files::Exists(path)) {
+    // An identifier is 36 characters; anything much longer is not one.
+    if (Files::ReadAll(path, text, &why, 4096)) {
+      text = Trim(text);
+      if (IsUuid(text)) {
+        st.uuidDir = dir;
+        st.uuid = text;
+        return text;
+      }
+      LogWarning("Device: " + path + " holds no identifier; a new one replaces it");
+    } else {
+      LogWarning("Device: the identifier is unreadable (" + why + "); a new one replaces it");
     }
-    LogWarning("Device: " + path + " holds no identifier; a new one replaces it");
   }
   std::string id = NewUuid();
   std::string error;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/BoundedRead.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -82,22 +83,17 @@ struct LoaderRegistry {
   std::unordered_map<std::type_index, std::vector<LoaderEntry>> byType;
 };
 
-bool ReadWholeFile(const std::string& file, std::string* out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  *out = ss.str();
-  return true;
+// Every authored file read here (scenes, templates, levels, text assets, the manifest) is capped.
+bool ReadWholeFile(const std::string& file, std::string* out, std::string* error = nullptr) {
+  std::string why;
+  if (ReadFileBounded(file, Resources::kMaxFileBytes, *out, why)) return true;
+  if (error) *error = std::move(why);
+  return false;
 }
 
 std::shared_ptr<void> LoadTextAsset(const std::string& file, std::string* error) {
   std::string data;
-  if (!ReadWholeFile(file, &data)) {
-    if (error) *error = "cannot read " + file;
-    return nullptr;
-  }
+  if (!ReadWholeFile(file, &data, error)) return nullptr;
   auto t = std::make_shared<TextAsset>();
   t->name = fs::path(file).stem().string();
   t->bytes.assign(data.begin(), data.end());
@@ -211,20 +207,21 @@ const std::string* ManifestIndex::Find(const std::string& path, const std::strin
 ResourceState::ResourceState() {
   assetsDir = ResolveAssetsDir();
   std::string text;
-  if (ReadWholeFile(assetsDir + "/manifest.txt", &text)) {
+  std::string why;
+  if (ReadWholeFile(assetsDir + "/manifest.txt", &text, &why)) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
       while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
       if (line.empty()) continue;
       if (!IsSafeEntry(line)) {
-        LogWarning("Resources: manifest line \"" + line + "\" is not a path inside Resources/ and was skipped");
+        LogWarning("Resources: manifest line \"" + Excerpt(line) + "\" is not a path inside Resources/ and was skipped");
         continue;
       }
       manifest.Add(line);
     }
   } else {
-    LogWarning("Resources: no manifest at " + assetsDir + "/manifest.txt; no resources are available");
+    LogWarning("Resources: no manifest: " + why + "; no resources are available");
   }
   Engine::Current().AddHook(Phase::FrameStart, -100, [this] { CompleteDueRequests(); });
 }
@@ -278,9 +275,7 @@ std::shared_ptr<void> FindAsset(const std::string& path, std::type_index type, s
 
 bool ReadResourceFile(const std::string& entry, std::string* out, std::string* error) {
   std::string file = CurrentResourceState().assetsDir + "/Resources/" + entry;
-  if (ReadWholeFile(file, out)) return true;
-  if (error) *error = "cannot read " + file;
-  return false;
+  return ReadWholeFile(file, out, error);
 }
 
 GameObject* TemplateOrThrow(const std::string& path) {

@@ -17,6 +17,7 @@
 // TemplateLoader.h), also reachable as Load<GameObject>. Other modules add kinds:
 //   Resources::RegisterLoader<Sprite>({".svg", ".png"}, [](const std::string& file, std::string* error) {...});
 // Main thread only, except RegisterLoader (static initialisers).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ class ResourceRequest : public ResourceRequestBase {
 class Resources {
  public:
   using UntypedLoader = std::function<std::shared_ptr<void>(const std::string& file, std::string* error)>;
+
+  // The largest authored text file read (a scene, template, level, text asset or the manifest);
+  // a larger one fails to load with a message naming the cap.
+  static constexpr size_t kMaxFileBytes = size_t{32} << 20;
 
   // The asset folder of the current engine context (holds manifest.txt and Resources/).
   static std::string AssetsDir();

@@ -2,16 +2,20 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 
+#include "engine/base/BoundedRead.h"
 #include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
@@ -105,15 +109,20 @@ void Files::SetPrivateDir(std::string dir) {
 
 const std::string& Files::PrivateDir() {
   auto& s = State();
-  std::lock_guard lock(s.mutex);
-  if (!s.resolved) {
-    if (s.privateDir.empty()) s.privateDir = DefaultPrivateDir();
-    std::string error;
-    if (!CreateDirectories(s.privateDir, &error)) {
-      LogError("Files: cannot create the private folder " + s.privateDir + ": " + error);
+  bool sweep = false;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.resolved) {
+      if (s.privateDir.empty()) s.privateDir = DefaultPrivateDir();
+      std::string error;
+      if (!CreateDirectories(s.privateDir, &error)) {
+        LogError("Files: cannot create the private folder " + s.privateDir + ": " + error);
+      }
+      s.resolved = true;
+      sweep = true;
     }
-    s.resolved = true;
   }
+  if (sweep) RemoveStaleTemporaries(s.privateDir);
   return s.privateDir;
 }
 
@@ -132,6 +141,8 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
   if (Injected(FileStep::Open)) return SetError(error, StepError(path, FileStep::Open, 0, true));
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return SetError(error, StepError(path, FileStep::Open, errno, false));
+  // Held until the close: tells RemoveStaleTemporaries that this write is alive.
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   auto abandon = [&](FileStep step, int err, bool injected, bool fdOpen) {
     if (fdOpen) ::close(fd);
@@ -175,31 +186,46 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
   return true;
 }
 
-bool Files::ReadAll(const std::string& path, std::string& out, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return SetError(error, "cannot read " + path + ": " + std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return SetError(error, "cannot read " + path + ": it is a folder");
-  }
-  std::string data;
-  if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return SetError(error, "cannot read " + path + ": " + std::strerror(err));
-    }
-    data.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  out.swap(data);
+bool Files::ReadAll(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
+  std::string why;
+  if (ReadFileBounded(path, maxBytes, out, why)) return true;
+  return SetError(error, std::move(why));
+}
+
+bool Files::IsTemporaryName(std::string_view name) {
+  // "." + base + ".tmp-" + six characters of mkstemp.
+  constexpr std::string_view kMark = ".tmp-";
+  if (name.size() < 1 + 1 + kMark.size() + 6 || name.front() != '.') return false;
+  const std::string_view tail = name.substr(name.size() - 6 - kMark.size());
+  if (tail.substr(0, kMark.size()) != kMark) return false;
+  for (char c : tail.substr(kMark.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
+}
+
+int Files::RemoveStaleTemporaries(const std::string& dir, double minAgeSeconds) {
+  int removed = 0;
+  const double now = static_cast<double>(std::time(nullptr));
+  for (const std::string& name : ListDirectory(dir)) {
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = Join(dir, name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - static_cast<double>(st.st_mtim.tv_sec) < minAgeSeconds) continue;
+    // A write under way holds a lock on its temporary file; a killed one holds none.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    const bool alive = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    if (alive) continue;
+    if (::unlink(path.c_str()) == 0) {
+      ++removed;
+      LogWarning("Files: removed " + path + ", left by a write that did not finish");
+    } else {
+      LogWarning("Files: cannot remove the unfinished write " + path + ": " + std::strerror(errno));
+    }
+  }
+  return removed;
 }
 
 bool Files::Exists(const std::string& path) {

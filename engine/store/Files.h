@@ -7,8 +7,10 @@
 //
 // All functions take plain paths (UTF-8, '/' separated) and never throw; the ones that can fail
 // return false (or an empty result) and, when `error` is given, a readable reason.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +37,10 @@ class Files {
   // by its owner only.
   static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-  // Reads a whole file into `out` (binary). False when it cannot be opened or read.
-  static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr);
+  // Reads a whole file into `out` (binary). False when it cannot be opened or read, is a folder,
+  // or holds more than `maxBytes` bytes (the reason then names the cap).
+  static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr,
+                      size_t maxBytes = std::numeric_limits<size_t>::max());
 
   static bool Exists(const std::string& path);
   // Removes a file (not a folder). True when a file was there and is now gone.
@@ -50,6 +54,15 @@ class Files {
   // last-write time of any file in it or, recursively, in its sub-folders (folder links are not
   // followed). 0 when there is no such file.
   static double LastWriteTime(const std::string& path);
+  // Removes the temporary files that a WriteAtomic killed before its rename left directly inside
+  // `dir` (".<name>.tmp-XXXXXX"). A write under way in another process holds a lock on its
+  // temporary file and keeps it; so does any file last written less than `minAgeSeconds` ago
+  // (the moment between creating the file and locking it). Each removal is logged; returns how
+  // many were removed. The private folder is swept this way when it is first used.
+  static int RemoveStaleTemporaries(const std::string& dir, double minAgeSeconds = 2);
+  // Whether `name` has the form of WriteAtomic's temporary files.
+  static bool IsTemporaryName(std::string_view name);
+
   // `a` and `b` joined by exactly one '/'; either part may be empty.
   static std::string Join(std::string_view a, std::string_view b);
 

@@ -1,11 +1,13 @@
 #include "engine/store/PrefStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -63,6 +65,13 @@ int StepOnce(sqlite3_stmt* stmt) {
   return rc;
 }
 
+// The size of a file in bytes; -1 when there is none.
+long long FileSize(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
 bool MoveAside(const std::string& from, const std::string& to, std::string& message) {
   if (::access(from.c_str(), F_OK) != 0) return true;
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
@@ -111,6 +120,9 @@ bool PrefStore::Open(const std::string& dbPath, std::string* error) {
 
 bool PrefStore::OpenFile(std::string* error, bool& damaged) {
   damaged = false;
+  // What was there before SQLite touches it: an emptied store and a damaged log are reported.
+  const long long dbSize = FileSize(path_);
+  const long long walSize = FileSize(path_ + "-wal");
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
@@ -129,6 +141,9 @@ bool PrefStore::OpenFile(std::string* error, bool& damaged) {
   if (mode != "wal") LogWarning("PrefStore: " + path_ + " cannot use WAL mode (journal mode is " + mode + ")");
 
   rc = Exec(db_, "PRAGMA synchronous=FULL", error);
+  std::string hadTable;
+  if (rc == SQLITE_OK)
+    rc = QueryText(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", hadTable, error);
   if (rc == SQLITE_OK) {
     rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
                    "WITHOUT ROWID",
@@ -138,6 +153,11 @@ bool PrefStore::OpenFile(std::string* error, bool& damaged) {
     damaged = IsDamage(rc);
     return false;
   }
+  if (hadTable.empty() && (dbSize >= 0 || walSize > 0)) {
+    LogError("PrefStore: " + path_ + " was there but held no preferences (" +
+             (dbSize == 0 ? std::string("the file is empty") : std::string("no preference table")) +
+             "); starting with no preferences");
+  }
 
   std::string check;
   rc = QueryText(db_, "PRAGMA quick_check", check, error);
@@ -145,6 +165,22 @@ bool PrefStore::OpenFile(std::string* error, bool& damaged) {
     if (rc == SQLITE_OK) *error = "integrity check: " + check;
     damaged = rc == SQLITE_OK || IsDamage(rc);
     return false;
+  }
+
+  // Every frame SQLite could not take from the log is a lost change: a torn last write or damage.
+  int logFrames = 0;
+  if (!Checkpoint(&logFrames)) LogWarning("PrefStore: cannot fold the write-ahead log of " + path_ + " into it");
+  if (walSize > 0) {
+    std::string pageText;
+    QueryText(db_, "PRAGMA page_size", pageText, nullptr);
+    const long long page = std::atoll(pageText.c_str());
+    constexpr long long kWalHeader = 32, kFrameHeader = 24;
+    const long long used = logFrames > 0 ? kWalHeader + logFrames * (kFrameHeader + page) : 0;
+    if (page > 0 && walSize > used) {
+      LogError("PrefStore: the write-ahead log of " + path_ + " held " + std::to_string(walSize - used) +
+               " bytes that could not be read (damaged, or a write cut short); the last change before it "
+               "may be lost");
+    }
   }
 
   const char* upsert =
@@ -196,6 +232,16 @@ bool PrefStore::LoadAll(std::string* error, bool& damaged) {
   }
   sqlite3_finalize(stmt);
   return rc == SQLITE_DONE;
+}
+
+bool PrefStore::Checkpoint(int* logFrames) {
+  int frames = 0, copied = 0;
+  if (logFrames) {
+    // A truncating checkpoint reports an empty log; a passive one first says what it held.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    *logFrames = frames < 0 ? 0 : frames;
+  }
+  return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &copied) == SQLITE_OK;
 }
 
 void PrefStore::CloseFile() {
@@ -321,6 +367,10 @@ bool PrefStore::Save() {
   }
   dirty_.clear();
   clearAll_ = false;
+  // The commit is durable in the log; folding it into the database file now means a damaged
+  // log can cost at most the change after this one.
+  if (!Checkpoint(nullptr))
+    LogWarning("PrefStore: cannot fold the write-ahead log of " + path_ + " into it: " + sqlite3_errmsg(db_));
   return true;
 }
 

@@ -5,14 +5,18 @@
 // memory and remember the key. Save commits every change since the last Save in one
 // transaction, so after a crash either the whole flush is on disk or none of it. The database
 // runs in WAL mode with synchronous=FULL: a Save that returned true survives a crash or a power
-// loss. Close and the destructor save.
+// loss. Each Save (and Open) then folds the write-ahead log into the database file and empties
+// it, so damage to the log file ("<file>-wal") costs at most the change being written. Close and
+// the destructor save.
 //
 // A closed store (never opened, or after Close) behaves as an empty store in memory: setters and
 // getters work, Save returns true and writes nothing.
 //
 // A getter asked for a key stored with another kind (GetInt of a text entry) returns the default.
 // A damaged database file (not SQLite, torn) does not stop the program: Open logs an error,
-// moves the file aside as "<file>.corrupt" and starts empty.
+// moves the file aside as "<file>.corrupt" and starts empty. Open also logs an error when the
+// file was there but held no preferences (emptied), and when the log held bytes it could not
+// read.
 //
 // Main thread only.
 #include <string>
@@ -61,6 +65,9 @@ class PrefStore {
   bool OpenFile(std::string* error, bool& damaged);
   bool LoadAll(std::string* error, bool& damaged);
   void CloseFile();
+  // Folds the write-ahead log into the database file and truncates it; `logFrames` gets the
+  // number of readable frames the log held.
+  bool Checkpoint(int* logFrames);
   void Changed(const std::string& key);
 
   sqlite3* db_ = nullptr;

@@ -2,13 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <optional>
 
+#include "engine/base/BoundedRead.h"
 #include "engine/base/Log.h"
 #include "engine/store/Files.h"
 
@@ -76,7 +79,7 @@ void Settings::Load(const std::string& jsonPath) {
   std::map<std::string, std::string, std::less<>> values;
   std::string text, error;
   if (Files::Exists(jsonPath)) {
-    if (!Files::ReadAll(jsonPath, text, &error)) {
+    if (!Files::ReadAll(jsonPath, text, &error, kMaxFileBytes)) {
       LogError("Settings: " + error + "; using the defaults");
     } else {
       nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
@@ -86,7 +89,7 @@ void Settings::Load(const std::string& jsonPath) {
         try {
           nlohmann::json again = nlohmann::json::parse(text);
         } catch (const nlohmann::json::parse_error& e) {
-          why = e.what();
+          why = Excerpt(e.what(), 200);
         }
         LogError("Settings: cannot read " + jsonPath + ": " + why + "; using the defaults");
       } else if (!doc.is_object()) {
@@ -120,7 +123,7 @@ int Settings::GetInt(const std::string& key, int def) {
   int out = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
   if (ec != std::errc() || end != t.data() + t.size() || t.empty()) {
-    LogWarning("Settings: \"" + key + "\" is not an integer (\"" + *v + "\"); using " + std::to_string(def));
+    LogWarning("Settings: \"" + key + "\" is not an integer (\"" + Excerpt(*v) + "\"); using " + std::to_string(def));
     return def;
   }
   return out;
@@ -133,8 +136,50 @@ bool Settings::GetBool(const std::string& key, bool def) {
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (t == "true" || t == "1" || t == "yes" || t == "on") return true;
   if (t == "false" || t == "0" || t == "no" || t == "off") return false;
-  LogWarning("Settings: \"" + key + "\" is not true or false (\"" + *v + "\"); using " + (def ? "true" : "false"));
+  LogWarning("Settings: \"" + key + "\" is not true or false (\"" + Excerpt(*v) + "\"); using " + (def ? "true" : "false"));
   return def;
+}
+
+const std::vector<std::string>& Settings::KnownKeys() {
+  static const std::vector<std::string> keys = {
+      "net.makerHost", "net.metricsHost", "net.connectivityProbeUrl", "links.store", "links.terms",
+      "links.privacy", "links.suggestionMail", "ads.unit.GameFinished", "ads.unit.InGame", "ads.unit.PremiumGame",
+      "net.offline", "LUDO_LANGUAGE",
+  };
+  return keys;
+}
+
+bool Settings::IsKnownKey(const std::string& key) {
+  const auto& keys = KnownKeys();
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::vector<std::string> Settings::NearestKeys(const std::string& key, size_t count) {
+  auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+  // Edit distance of two short texts (the key is cut first: only its start can be a near miss).
+  auto distance = [&](std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), size_t{0});
+    for (size_t i = 1; i <= a.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= b.size(); ++j) {
+        const size_t up = row[j];
+        const bool same = lower(static_cast<unsigned char>(a[i - 1])) == lower(static_cast<unsigned char>(b[j - 1]));
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+        diagonal = up;
+      }
+    }
+    return row[b.size()];
+  };
+  const std::string_view probe = std::string_view(key).substr(0, 128);
+  const auto& keys = KnownKeys();
+  std::vector<std::pair<size_t, size_t>> ranked;  // distance, index in KnownKeys
+  for (size_t i = 0; i < keys.size(); ++i) ranked.emplace_back(distance(probe, keys[i]), i);
+  std::stable_sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ranked.size() && out.size() < count; ++i) out.push_back(keys[ranked[i].second]);
+  return out;
 }
 
 void Settings::Reset() {

@@ -27,9 +27,15 @@
 //   ads.unit.GameFinished     interstitial ad unit shown after a game
 //   ads.unit.InGame           banner ad unit shown during a game
 //   ads.unit.PremiumGame      rewarded video ad unit offered by the tile-matching game
+//   net.offline               true: the game behaves as if no network were reachable
+//   LUDO_LANGUAGE             the language to use instead of the system's (name or number)
+//
+// The settings file may hold at most kMaxFileBytes; a larger one is refused like a broken one.
 //
 // Safe to read from any thread; Load, SetOverride and Reset belong to start-up and tests.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +54,15 @@ class Settings {
 
   // Forgets the file's values and every override (the environment is read at each Get).
   static void Reset();
+
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
+  // The keys in use (the list above), in that order.
+  static const std::vector<std::string>& KnownKeys();
+  static bool IsKnownKey(const std::string& key);
+  // The `count` known keys nearest to `key` in spelling (fewest edits, ignoring case), nearest
+  // first; ties keep the order of KnownKeys.
+  static std::vector<std::string> NearestKeys(const std::string& key, size_t count = 3);
 };
 
 }  // namespace engine

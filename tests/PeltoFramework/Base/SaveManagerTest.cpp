@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,3 +281,97 @@ TEST_F(SaveManagerTest, EachEngineContextChoosesItsOwnFolder) {
 }
 
 }  // namespace
+
+TEST_F(SaveManagerTest, IntegersOutOfTheirRangeAreDamagedFiles) {
+  engine::Files::CreateDirectories(Cartella());
+  auto scrivi = [&](const std::string& valore) {
+    engine::Files::WriteAtomic(Cartella() + "/n.dat", R"({"chiave":"n","valore":)" + valore + "}");
+  };
+  struct Fuori {
+    const char* valore;
+    std::function<void()> leggi;
+    const char* tipo;
+  };
+  const Fuori fuori[] = {
+      {"1e300", [] { SaveManager::Carica<int>("n"); }, "signed 32-bit"},
+      {"-1e300", [] { SaveManager::Carica<long long>("n"); }, "signed 64-bit"},
+      {"9223372036854775808", [] { SaveManager::Carica<long long>("n"); }, "signed 64-bit"},
+      {"1e19", [] { SaveManager::Carica<long long>("n"); }, "signed 64-bit"},
+      {"2147483648", [] { SaveManager::Carica<int>("n"); }, "signed 32-bit"},
+      {"-2147483649", [] { SaveManager::Carica<int>("n"); }, "signed 32-bit"},
+      {"-1", [] { SaveManager::Carica<unsigned>("n"); }, "unsigned 32-bit"},
+      {"128", [] { SaveManager::Carica<int8_t>("n"); }, "signed 8-bit"},
+      {"65536", [] { SaveManager::Carica<uint16_t>("n"); }, "unsigned 16-bit"},
+      {"2e19", [] { SaveManager::Carica<uint64_t>("n"); }, "unsigned 64-bit"},
+  };
+  for (const Fuori& f : fuori) {
+    SCOPED_TRACE(f.valore);
+    scrivi(f.valore);
+    try {
+      f.leggi();
+      ADD_FAILURE() << "an integer out of range loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(f.tipo), std::string::npos) << e.what();
+    }
+  }
+
+  // The edges of each range still load, and a fraction is cut toward zero as before.
+  scrivi("2147483647");
+  EXPECT_EQ(SaveManager::Carica<int>("n"), 2147483647);
+  scrivi("-2147483648");
+  EXPECT_EQ(SaveManager::Carica<int>("n"), -2147483647 - 1);
+  scrivi("-9223372036854775808");
+  EXPECT_EQ(SaveManager::Carica<long long>("n"), INT64_MIN);
+  scrivi("18446744073709551615");
+  EXPECT_EQ(SaveManager::Carica<uint64_t>("n"), UINT64_MAX);
+  scrivi("4294967295");
+  EXPECT_EQ(SaveManager::Carica<unsigned>("n"), 4294967295u);
+  scrivi("-128");
+  EXPECT_EQ(SaveManager::Carica<int8_t>("n"), -128);
+  scrivi("-7.9");
+  EXPECT_EQ(SaveManager::Carica<int>("n"), -7);
+  scrivi("1e3");
+  EXPECT_EQ(SaveManager::Carica<short>("n"), 1000);
+}
+
+TEST_F(SaveManagerTest, SaveFilesAreCappedInSize) {
+  engine::Files::CreateDirectories(Cartella());
+  struct Caso {
+    size_t dimensione;
+    bool ok;
+  };
+  for (const Caso& c : {Caso{SaveManager::dimensioneMassima, true}, Caso{SaveManager::dimensioneMassima + 1, false}}) {
+    SCOPED_TRACE(c.dimensione);
+    std::string testo = R"({"chiave":"grande","valore":5})";
+    testo.resize(c.dimensione, ' ');
+    engine::Files::WriteAtomic(Cartella() + "/grande.dat", testo);
+    if (c.ok) {
+      EXPECT_EQ(SaveManager::Carica<int>("grande"), 5);
+    } else {
+      try {
+        SaveManager::Carica<int>("grande");
+        ADD_FAILURE() << "an oversized file loaded";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 16 MiB"), std::string::npos) << e.what();
+      }
+    }
+  }
+  // A value that would make such a file is not written, and the old file stays.
+  SaveManager::Salva("grande", 6);
+  EXPECT_THROW(SaveManager::Salva("grande", std::string(SaveManager::dimensioneMassima, 'x')), std::runtime_error);
+  EXPECT_EQ(SaveManager::Carica<int>("grande"), 6);
+}
+
+TEST_F(SaveManagerTest, TemporariesOfKilledSavesAreRemovedWhenTheFolderIsChosen) {
+  engine::Files::CreateDirectories(Cartella());
+  SaveManager::Salva("punteggio", 10);
+  const std::string rimasto = Cartella() + "/.punteggio.dat.tmp-Ab3xYz";
+  engine::Files::WriteAtomic(rimasto, R"({"chiave":"punt)");
+  const timespec vecchio[2] = {{std::time(nullptr) - 600, 0}, {std::time(nullptr) - 600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, rimasto.c_str(), vecchio, 0), 0);
+
+  SaveManager::Inizializza(TipoPercorsoSalvataggio::Automatico);
+  EXPECT_EQ(engine::Files::ListDirectory(Cartella()), std::vector<std::string>{"punteggio.dat"});
+  EXPECT_TRUE(h.HasLog(engine::LogType::Warning, ".punteggio.dat.tmp-Ab3xYz"));
+  EXPECT_EQ(SaveManager::Carica<int>("punteggio"), 10);
+}

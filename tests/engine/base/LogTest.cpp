@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -59,4 +60,21 @@ TEST_F(LogFixture, ListenerMayRemoveItselfWhileCalled) {
   LogPlain("a");
   LogPlain("b");
   EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(LogFixture, AFailedWriteOfTheLogFileIsReportedWithItsReason) {
+  // /dev/full takes the open and refuses every write with "no space left".
+  ASSERT_TRUE(Logger::SetFile("/dev/full"));
+  EXPECT_EQ(Logger::FileError(), "");
+  LogPlain("a line that cannot be kept");
+  EXPECT_TRUE(Logger::SetFile(""));
+  EXPECT_NE(Logger::FileError().find("No space left on device"), std::string::npos) << Logger::FileError();
+
+  // A new file starts with a clean record.
+  const std::string path = ::testing::TempDir() + "/ludo-log-ok.txt";
+  ASSERT_TRUE(Logger::SetFile(path));
+  LogPlain("kept");
+  EXPECT_TRUE(Logger::SetFile(""));
+  EXPECT_EQ(Logger::FileError(), "");
+  std::remove(path.c_str());
 }

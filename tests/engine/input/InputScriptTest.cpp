@@ -102,6 +102,49 @@ TEST(InputScriptTest, AMissingFileIsAnError) {
   EXPECT_NE(error.find("/nonexistent/script.json"), std::string::npos);
 }
 
+TEST(InputScriptTest, FilesAreCappedInSize) {
+  TestHarness h;
+  const size_t cap = InputScript::kMaxFileBytes;
+  struct Case {
+    size_t size;
+    bool ok;
+  };
+  for (const Case& c : {Case{cap, true}, Case{cap + 1, false}}) {
+    SCOPED_TRACE(c.size);
+    // A valid script padded with spaces to the size.
+    const std::string path = h.dataDir() + "/padded.json";
+    std::string text = R"([{"t": 0, "type": "quit"}])";
+    text.resize(c.size, ' ');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(InputScript::Load(path, s, error), c.ok) << error;
+    EXPECT_EQ(s.events.size(), c.ok ? 1u : 0u);
+    if (!c.ok) {
+      EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+    }
+  }
+  // An endless source is refused once the cap is passed, not read until memory runs out.
+  InputScript s;
+  std::string error;
+  EXPECT_FALSE(InputScript::Load("/dev/zero", s, error));
+  EXPECT_NE(error.find("/dev/zero"), std::string::npos) << error;
+  EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+}
+
+TEST(InputScriptTest, QuotedInputIsCutInMessages) {
+  const std::string huge(1 << 20, 'Q');
+  for (const std::string& text : {R"([{"t": 0, "type": "key", "key": ")" + huge + R"("}])",
+                                  R"([{"t": 0, "type": ")" + huge + R"("}])",
+                                  R"([{"t": 0, "type": "up", ")" + huge + R"(": 1}])"}) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(Parse(text, s, error));
+    EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    EXPECT_NE(error.find("QQQQ... (1048576 bytes)"), std::string::npos) << error.substr(0, 300);
+  }
+}
+
 TEST(InputScriptTest, PlayerInjectsEventsAtTheirTimes) {
   TestHarness h{HarnessOptions{.frameSeconds = 0.1}};
   auto& probe = GameObject::Create("probe")->AddComponent<PauseProbe>();

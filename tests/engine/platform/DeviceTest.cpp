@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/platform/Device.h"
 #include "engine/store/Files.h"
@@ -75,6 +76,34 @@ TEST(DeviceTest, ADamagedIdentifierFileIsReplaced) {
   std::string stored;
   ASSERT_TRUE(Files::ReadAll(path, stored));
   EXPECT_EQ(stored, id + "\n");
+}
+
+TEST(DeviceTest, AnUnreadableIdentifierFileIsReplacedAndSaid) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> spoil;
+    const char* reason;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"too long to be an identifier",
+       [](const std::string& path) { ASSERT_TRUE(Files::WriteAtomic(path, std::string(5000, 'a'))); },
+       "larger than 4 KiB", true},
+      {"a folder", [](const std::string& path) { ASSERT_TRUE(Files::CreateDirectories(path)); }, "it is a folder",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHarness h;
+    const std::string path = Files::Join(h.dataDir(), "device-id");
+    c.spoil(path);
+    const std::string id = Device::UniqueIdentifier();
+    EXPECT_TRUE(Device::IsUuid(id));
+    EXPECT_TRUE(h.HasLog(LogType::Warning, "the identifier is unreadable"));
+    EXPECT_TRUE(h.HasLog(LogType::Warning, c.reason));
+    std::string stored;
+    EXPECT_EQ(Files::ReadAll(path, stored) && stored == id + "\n", c.replaced);
+  }
 }
 
 TEST(DeviceTest, HeadlessAnswers) {

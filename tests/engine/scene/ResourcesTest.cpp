@@ -146,3 +146,38 @@ TEST_F(ResourcesTest, ProjectLayersAreAppliedOnceAndCheckedWhenMalformed) {
     EXPECT_EQ(LayerMask::NameToLayer("Avversario"), -1) << "a malformed file applies nothing";
   }
 }
+
+TEST_F(ResourcesTest, AuthoredFilesAreCappedInSize) {
+  const size_t cap = Resources::kMaxFileBytes;
+  const std::string cell = R"({"name": "Cell", "components": [{"type": "SceneTestTarget"}]})";
+  auto padded = [](std::string text, size_t size) {
+    text.resize(size, ' ');
+    return text;
+  };
+  assets.Write("Loader/AtCap.txt", std::string(cap, 'a'));
+  assets.Write("Loader/OverCap.txt", std::string(cap + 1, 'a'));
+  assets.Write("Loader/TemplateAtCap.json", padded(cell, cap));
+  assets.Write("Loader/TemplateOverCap.json", padded(cell, cap + 1));
+  Engine fresh([&] {
+    EngineOptions o;
+    o.assetsDir = assets.dir();
+    return o;
+  }());
+  LogRecorder log;
+
+  auto atCap = Resources::Load<TextAsset>("Loader/AtCap");
+  ASSERT_TRUE(atCap);
+  EXPECT_EQ(atCap->text.size(), cap);
+  EXPECT_EQ(Resources::Load<TextAsset>("Loader/OverCap"), nullptr);
+  EXPECT_TRUE(log.Contains("OverCap.txt: the file is larger than 32 MiB")) << log.All();
+
+  GameObject* root = Resources::LoadTemplate("Loader/TemplateAtCap");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name, "Cell");
+  try {
+    Resources::LoadTemplate("Loader/TemplateOverCap");
+    ADD_FAILURE() << "an oversized template loaded";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than 32 MiB"), std::string::npos) << e.what();
+  }
+}

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <optional>
 
@@ -220,4 +223,33 @@ TEST_F(FilesTest, PrivateDirIsSetOrTheUserDataFolder) {
     EXPECT_EQ(Files::PrivateDir(), dir / "home/.local/share/ludoverra");
     EXPECT_TRUE(Files::Exists(Files::PrivateDir()));
   }
+}
+
+TEST_F(FilesTest, TemporariesOfKilledWritesAreRemovedAtStart) {
+  const time_t old = std::time(nullptr) - 3600;
+  auto make = [&](const std::string& name, time_t mtime) {
+    ASSERT_TRUE(Files::WriteAtomic(dir / name, "partial"));
+    SetMtime(dir / name, mtime);
+  };
+  make(".prefs.sqlite.tmp-a1B2c3", old);  // left by a killed write
+  make(".device-id.tmp-XyZ789", old);
+  make(".young.tmp-abcdef", std::time(nullptr) + 60);  // just made: may be a write under way
+  make(".locked.tmp-qwerty", old);                      // a live write in another process
+  make("keep.tmp-abcdef", old);                         // not hidden: not ours
+  make(".keep.tmp-abc", old);                           // not six characters
+  make("settings.json", old);
+  const int held = ::open((dir / ".locked.tmp-qwerty").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  // The private folder is swept when it is first used.
+  Files::SetPrivateDir(dir.path());
+  EXPECT_EQ(Files::PrivateDir(), dir.path());
+  EXPECT_EQ(Files::ListDirectory(dir.path()),
+            (std::vector<std::string>{".keep.tmp-abc", ".locked.tmp-qwerty", ".young.tmp-abcdef", "keep.tmp-abcdef",
+                                      "settings.json"}));
+  ::close(held);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir.path()), 1) << "the lock is gone";
+  EXPECT_FALSE(Files::Exists(dir / ".locked.tmp-qwerty"));
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "no such folder"), 0);
 }

@@ -347,3 +347,69 @@ TEST_F(PrefStoreTest, FailedSaveKeepsTheChangesForTheNextSave) {
   ASSERT_TRUE(s.Open(db));
   EXPECT_EQ(s.GetInt("v"), 2);
 }
+
+TEST_F(PrefStoreTest, FlushedValuesSurviveADamagedWriteAheadLog) {
+  // The process dies with the log file still there (a clean close would remove it), and then the
+  // log is damaged: every flushed value is in the database file itself.
+  RunChildAndKill([](PrefStore& s) {
+    s.SetInt("first", 1);
+    s.Save();
+    s.SetString("second", "two");
+    s.SetFloat("third", 3.5f);
+    s.Save();
+  });
+  ASSERT_TRUE(Files::Exists(db + "-wal"));
+  {
+    FILE* f = std::fopen((db + "-wal").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string garbage(10000, '\xA5');
+    std::fwrite(garbage.data(), 1, garbage.size(), f);
+    std::fclose(f);
+  }
+  PrefStore s;
+  ASSERT_TRUE(s.Open(db));
+  EXPECT_EQ(s.GetInt("first"), 1);
+  EXPECT_EQ(s.GetString("second"), "two");
+  EXPECT_EQ(s.GetFloat("third"), 3.5f);
+  // The damage is said, not passed over.
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("write-ahead log"), std::string::npos) << errors[0].message;
+  EXPECT_NE(errors[0].message.find(db), std::string::npos) << errors[0].message;
+}
+
+TEST_F(PrefStoreTest, AnEmptiedStoreIsLogged) {
+  {
+    PrefStore s;
+    ASSERT_TRUE(s.Open(db));
+    s.SetInt("kept", 1);
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> empty;
+  };
+  const Case cases[] = {
+      {"file cut to nothing", [&] { std::filesystem::resize_file(db, 0); }},
+      {"table dropped", [&] {
+         sqlite3* other = nullptr;
+         ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(other, "DROP TABLE prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.empty();
+    errors.clear();
+    PrefStore s;
+    ASSERT_TRUE(s.Open(db));
+    EXPECT_FALSE(s.HasKey("kept"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("held no preferences"), std::string::npos) << errors[0].message;
+    s.SetInt("kept", 1);
+  }
+  // A store opened for the first time is no loss.
+  errors.clear();
+  PrefStore fresh;
+  ASSERT_TRUE(fresh.Open(dir / "new.db"));
+  EXPECT_TRUE(errors.empty());
+}

@@ -142,3 +142,37 @@ TEST_F(SettingsTest, TypedReads) {
   EXPECT_EQ(Settings::GetInt("absent", 5), 5);
   EXPECT_TRUE(Settings::GetBool("absent", true));
 }
+
+TEST_F(SettingsTest, TheFileIsCappedInSize) {
+  struct Case {
+    size_t size;
+    bool ok;
+  };
+  for (const Case& c : {Case{Settings::kMaxFileBytes, true}, Case{Settings::kMaxFileBytes + 1, false}}) {
+    SCOPED_TRACE(c.size);
+    lines.clear();
+    std::string text = R"({"net.makerHost": "h"})";
+    text.resize(c.size, ' ');
+    Settings::Load(WriteFile("big.json", text));
+    EXPECT_EQ(Settings::Get("net.makerHost"), c.ok ? "h" : "");
+    if (c.ok) {
+      EXPECT_TRUE(lines.empty());
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].message.find("larger than 1 MiB"), std::string::npos) << lines[0].message;
+    }
+  }
+}
+
+TEST_F(SettingsTest, KnownKeysAndTheNearestToAMisspeltOne) {
+  for (const std::string& key : Settings::KnownKeys()) EXPECT_TRUE(Settings::IsKnownKey(key)) << key;
+  EXPECT_TRUE(Settings::IsKnownKey("net.offline"));
+  EXPECT_FALSE(Settings::IsKnownKey("no.such.key"));
+  EXPECT_FALSE(Settings::IsKnownKey("net.makerhost"));  // keys are spelt exactly
+
+  EXPECT_EQ(Settings::NearestKeys("net.makerhost", 1), std::vector<std::string>{"net.makerHost"});
+  EXPECT_EQ(Settings::NearestKeys("links.term", 1), std::vector<std::string>{"links.terms"});
+  EXPECT_EQ(Settings::NearestKeys("ads.unit.InGam", 1), std::vector<std::string>{"ads.unit.InGame"});
+  EXPECT_EQ(Settings::NearestKeys("anything").size(), 3u);
+  EXPECT_EQ(Settings::NearestKeys(std::string(1 << 20, 'x')).size(), 3u);  // a huge key costs little
+}
