@@ -47,8 +47,19 @@ namespace {
 
 using namespace engine;
 
-// A board of `celle` touchable 2D cells filling the screen, with one keep listener each.
-void PreparaTavola(int celle) {
+// A cell's game handler, bound to its keep event as a scene binds it.
+class Cella : public Component {
+ public:
+  Vector3 ultimo;
+  void OnKeep(Tocco* tocco) {
+    if (tocco) ultimo = tocco->posizioneWorld;
+  }
+  static void Reflect(Reflector<Cella>& r) { r.Method("OnKeep", &Cella::OnKeep); }
+};
+
+// A board of `celle` touchable 2D cells filling the screen, with one keep listener each (added
+// by code, or authored).
+void PreparaTavola(int celle, bool autorati = false) {
   GameObject* c = GameObject::Create("Main Camera");
   c->tag = "MainCamera";
   c->transform().SetPosition({0, 0, -10});
@@ -63,17 +74,27 @@ void PreparaTavola(int celle) {
       g->AddComponent<BoxCollider2D>().size = {lato * 0.9f, 20.0f / righe * 0.9f};
       Touchable& t = g->AddComponent<Touchable>();
       t.layerMask = LayerMask(-1);
-      t.eventiTocco.onKeep.AddListener([](Tocco* tocco) { benchmark::DoNotOptimize(tocco->posizioneWorld); });
+      if (autorati) {
+        g->AddComponent<Cella>();
+        PersistentCall chiamata;
+        chiamata.target = Ref<Object>(g);
+        chiamata.method = "Cella.OnKeep";
+        chiamata.dynamic = true;
+        t.eventiTocco.onKeep.persistentCalls.push_back(chiamata);
+      } else {
+        t.eventiTocco.onKeep.AddListener([](Tocco* tocco) { benchmark::DoNotOptimize(tocco->posizioneWorld); });
+      }
     }
 }
 
 void BM_CicloTocchi(benchmark::State& state) {
   const int celle = static_cast<int>(state.range(0));
   const int dita = static_cast<int>(state.range(1));
+  const bool autorati = state.range(2) != 0;
   HarnessOptions opzioni;
   opzioni.echoLog = false;
   TestHarness h(opzioni);
-  PreparaTavola(celle);
+  PreparaTavola(celle, autorati);
   h.Step();
   for (int d = 0; d < dita; ++d) h.FingerDown(d, {60.0f + 60.0f * d, 200.0f + 80.0f * d});
   h.Step(2);
@@ -93,7 +114,10 @@ void BM_CicloTocchi(benchmark::State& state) {
 
 }  // namespace
 
+ENGINE_REGISTER_COMPONENT(Cella, engine::Component)
+
 BENCHMARK(BM_CicloTocchi)
-    ->ArgNames({"touchables", "fingers"})
-    ->ArgsProduct({{100, 500}, {0, 2, 10}})
+    ->ArgNames({"touchables", "fingers", "authored"})
+    ->ArgsProduct({{100, 500}, {0, 2, 10}, {0}})
+    ->Args({500, 2, 1})
     ->Unit(benchmark::kMicrosecond);

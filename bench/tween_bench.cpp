@@ -1,6 +1,10 @@
 // The tween engine: one frame pass, cancelling everything, and timers made and dropped each frame.
+// Counters: heap allocations per frame (per iteration).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -8,6 +12,49 @@
 #include "PeltoFramework/Tween/PeltoTween.h"
 
 namespace {
+std::atomic<long long> g_allocazioni{0};
+}
+
+// The counting allocator hands out malloc'ed memory that the matching deletes free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+void* Alloca(std::size_t n) noexcept {
+  g_allocazioni.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = Alloca(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  if (void* p = Alloca(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+// Allocations made while the iterations ran, per iteration, as the "alloc/frame" counter.
+class ContaAllocazioni {
+ public:
+  void Prima() { prima_ = g_allocazioni.load(std::memory_order_relaxed); }
+  void Dopo() { totale_ += g_allocazioni.load(std::memory_order_relaxed) - prima_; }
+  void Riporta(benchmark::State& state) const {
+    state.counters["alloc/frame"] = benchmark::Counter(static_cast<double>(totale_), benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  long long prima_ = 0, totale_ = 0;
+};
 
 std::vector<engine::GameObject*> Oggetti(int n) {
   std::vector<engine::GameObject*> v;
@@ -35,9 +82,15 @@ void BM_PassoFrame(benchmark::State& state) {
   }
   PeltoTween* motore = PeltoTween::Instance();
   e.Step(1.0 / 60);  // every tween initialised
-  for (auto _ : state) motore->Update();
+  ContaAllocazioni conta;
+  for (auto _ : state) {
+    conta.Prima();
+    motore->Update();
+    conta.Dopo();
+  }
   benchmark::DoNotOptimize(somma);
   state.SetItemsProcessed(state.iterations() * n);
+  conta.Riporta(state);
 }
 BENCHMARK(BM_PassoFrame)->Arg(1000)->Arg(10000);
 
@@ -48,15 +101,19 @@ void BM_CancellaTutti(benchmark::State& state) {
   auto oggetti = Oggetti(n);
   int annullati = 0;
   PeltoTween* motore = PeltoTween::Instance();
+  ContaAllocazioni conta;
   for (auto _ : state) {
     state.PauseTiming();
     for (engine::GameObject* go : oggetti) PeltoTween::DelayedCall(go, [] {}, 5.0f)->SetOnCancel([&annullati] { ++annullati; });
     motore->Update();  // compacts what the last round removed
     state.ResumeTiming();
+    conta.Prima();
     PeltoTween::CancellaTutti();
+    conta.Dopo();
   }
   benchmark::DoNotOptimize(annullati);
   state.SetItemsProcessed(state.iterations() * n);
+  conta.Riporta(state);
 }
 BENCHMARK(BM_CancellaTutti)->Arg(10000);
 
@@ -70,13 +127,36 @@ void BM_TimerPerFrame(benchmark::State& state) {
   PeltoTween* motore = PeltoTween::Instance();
   e.Step(1.0 / 60);
   std::vector<Tween::Ptr> timer(static_cast<size_t>(n));
+  ContaAllocazioni conta;
   for (auto _ : state) {
+    conta.Prima();
     for (int i = 0; i < n; ++i) timer[static_cast<size_t>(i)] = PeltoTween::DelayedCall(oggetti[static_cast<size_t>(i)], [] {}, 0.5f);
     motore->Update();
     for (const Tween::Ptr& t : timer) PeltoTween::Cancella(t);
+    conta.Dopo();
   }
   state.SetItemsProcessed(state.iterations() * n);
+  conta.Riporta(state);  // the timers themselves: each is a new tween
 }
+
+// A whole headless frame (every pass of the engine) with 1k running tweens.
+void BM_FrameConTween(benchmark::State& state) {
+  engine::Engine e;
+  const int n = static_cast<int>(state.range(0));
+  auto oggetti = Oggetti(n);
+  for (int i = 0; i < n; ++i) PeltoTween::Muovi(oggetti[static_cast<size_t>(i)], {1, 0, 0}, 1e9f);
+  e.Step(1.0 / 60);
+  e.Step(1.0 / 60);
+  ContaAllocazioni conta;
+  for (auto _ : state) {
+    conta.Prima();
+    e.Step(1.0 / 60);
+    conta.Dopo();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  conta.Riporta(state);
+}
+BENCHMARK(BM_FrameConTween)->Arg(1000);
 BENCHMARK(BM_TimerPerFrame)->Arg(500);
 
 }  // namespace

@@ -202,7 +202,11 @@ void SuonoOnCollision::Reflect(engine::Reflector<SuonoOnCollision>& r) {
 
 void SuonoInBaseAVelocita::Awake() {
   if (!target) target = &transform();
-  if (!myAudioSource) myAudioSource = GetComponent<engine::AudioSource>();
+  if (!myAudioSource) {
+    // Not authored: the object's own player, looping.
+    myAudioSource = GetComponent<engine::AudioSource>();
+    if (engine::AudioSource* s = myAudioSource.get()) s->SetLoop(true);
+  }
   if (engine::AudioSource* s = myAudioSource.get()) {
     s->SetVolume(0);
     if (pitch) s->SetPitch(pitchIniziale);
@@ -243,6 +247,14 @@ void SuonoInBaseAVelocita::Reflect(engine::Reflector<SuonoInBaseAVelocita>& r) {
 // ---- SuonoVariaConVelocita ----
 
 void SuonoVariaConVelocita::Awake() {
+  if (!target) target = &transform();
+  if (!audioSource) {
+    // Not authored: the object's own player (a new one when it has none), looping.
+    engine::AudioSource* propria = GetComponent<engine::AudioSource>();
+    if (!propria) propria = &gameObject().AddComponent<engine::AudioSource>();
+    propria->SetLoop(true);
+    audioSource = propria;
+  }
   if (engine::AudioSource* s = audioSource.get()) {
     s->SetVolume(volumeMinimo);
     if (pitch) s->SetPitch(pitchMinimo);

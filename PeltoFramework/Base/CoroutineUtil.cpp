@@ -1,6 +1,7 @@
 #include "PeltoFramework/Base/CoroutineUtil.h"
 
 #include "PeltoFramework/Base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace Quorvane::Shared::Views {
@@ -76,23 +77,30 @@ engine::Routine Segui(engine::Routine r, std::shared_ptr<bool> fatto) {
   *fatto = true;
 }
 
-engine::Routine AttendiTutti(std::shared_ptr<std::deque<std::shared_ptr<bool>>> coda) {
+engine::Routine AttendiTutti(std::shared_ptr<std::deque<std::function<bool()>>> coda) {
   while (!coda->empty()) {
-    std::shared_ptr<bool> fatto = coda->front();
+    std::function<bool()> fatto = coda->front();
     coda->pop_front();
-    if (*fatto) continue;
+    if (fatto()) continue;
     // A named awaitable: the compiler mishandles a temporary one inside a condition.
-    engine::WaitUntil attesa{[fatto] { return *fatto; }};
+    engine::WaitUntil attesa{fatto};
     co_await attesa;
   }
 }
 }  // namespace
 
-ParallelCoroutine::ParallelCoroutine() : coroutines(std::make_shared<std::deque<std::shared_ptr<bool>>>()) {}
+ParallelCoroutine::ParallelCoroutine() : coroutines(std::make_shared<std::deque<std::function<bool()>>>()) {}
+
+void ParallelCoroutine::Add(engine::RoutineHandle coroutine) {
+  coroutines->push_back([coroutine] {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return !e || !e->IsRoutineRunning(coroutine);
+  });
+}
 
 engine::RoutineHandle ParallelCoroutine::Add(engine::Component& owner, engine::Routine coroutine) {
   auto fatto = std::make_shared<bool>(false);
-  coroutines->push_back(fatto);
+  coroutines->push_back([fatto] { return *fatto; });
   engine::RoutineHandle h = owner.StartCoroutine(Segui(std::move(coroutine), fatto));
   if (!h) *fatto = true;  // could not start: nothing to wait for
   return h;

@@ -48,14 +48,17 @@ class ParallelCoroutine {
  public:
   ParallelCoroutine();
 
+  // Adds a routine that is already running (the handle StartCoroutine returned); a routine that
+  // has already ended, or none, adds nothing to wait for.
+  void Add(engine::RoutineHandle coroutine);
   // Starts `coroutine` on `owner` side by side with the others and adds it to the group.
   engine::RoutineHandle Add(engine::Component& owner, engine::Routine coroutine);
   // Ends once every routine added (also while it waits) has ended or was stopped.
   engine::Routine WaitForAll();
 
  private:
-  // Completion flags of the routines added, oldest first.
-  std::shared_ptr<std::deque<std::shared_ptr<bool>>> coroutines;
+  // Whether each routine added has ended, oldest first.
+  std::shared_ptr<std::deque<std::function<bool()>>> coroutines;
 };
 
 }  // namespace Quorvane::Shared::Views

@@ -102,7 +102,8 @@ bool NetworkManager::InCorso(bool Stato::*occupato) const {
 
 void NetworkManager::Avvia(bool Stato::*occupato, engine::HttpRequestDesc desc, Esito esito) {
   if (InCorso(occupato)) return;  // a request of this kind is running: dropped
-  if (desc.url.empty()) return;     // no address (the maker's host is not set): nothing to do
+  // An empty address (the maker's host is not set) goes to the client too: it sends nothing and
+  // the request fails, so that the caller still hears back.
   engine::Component* padre = scriptPadre.get();
   if (!padre) {
     engine::LogWarning("NetworkManager: il componente che esegue le richieste non esiste pi\u00f9!");

@@ -12,7 +12,8 @@
 // without any callback and the request is dropped; its kind is free again for the next request.
 //
 // The maker's web host is the setting "net.makerHost"; while it is empty the default connection
-// test has no address. A request with an empty address does nothing at all.
+// test has no address. A request with an empty address sends nothing and fails (connesso false,
+// the failure action with the error text "empty URL"), a frame later like any other failure.
 #include <cstdint>
 #include <functional>
 #include <memory>

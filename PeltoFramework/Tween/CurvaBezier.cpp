@@ -38,6 +38,11 @@ Vector3 CurvaBezier::GetPosizione(float percentuale) {
          t * t * t * puntoFinale;
 }
 
+std::shared_ptr<const CurvaBezier::Seguito> CurvaBezier::Segui() const {
+  if (!ancora_.seguito) ancora_.seguito = std::make_shared<Seguito>(Seguito{this});
+  return ancora_.seguito;
+}
+
 void CurvaBezier::Reflect(engine::Reflector<CurvaBezier>& r) {
   r.Field("usaTransform", &CurvaBezier::usaTransform)
       .Field("puntoIniziale", &CurvaBezier::puntoIniziale)

@@ -42,12 +42,39 @@ void PeltoTween::Awake() {
   curvaAnimazioneBackOut = CurvaAnimazione::BackOut();
   curvaAnimazioneBackIn = CurvaAnimazione::BackIn();
   curvaAnimazionePulse = CurvaAnimazione::Pulse();
-  CreaSingleton();
+  if (!CreaSingleton()) return;
+  osservatore_ = engine::Engine::Current().AddDestroyWatcher(
+      [this](std::span<engine::GameObject* const> oggetti) { OggettiDistrutti(oggetti); });
 }
 
 void PeltoTween::OnDestroy() {
+  if (osservatore_) {
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) e->RemoveDestroyWatcher(osservatore_);
+    osservatore_ = 0;
+  }
   for (const Ptr& t : lista_) t->registrato_ = false;
   tweenAttivi = 0;
+}
+
+// A tween whose object dies is cancelled now, while the object's components still live, so that
+// its cancel callback may read them; later steps would find them freed.
+void PeltoTween::OggettiDistrutti(std::span<engine::GameObject* const> oggetti) {
+  if (tweenAttivi <= 0 || oggetti.empty()) return;
+  morenti_.clear();
+  for (engine::GameObject* g : oggetti) morenti_.push_back(g->id().slot);
+  std::sort(morenti_.begin(), morenti_.end());
+  auto muore = [&](const Tween& t) {
+    engine::GameObject* g = t.gameObject.get();
+    return g && std::binary_search(morenti_.begin(), morenti_.end(), t.gameObject.id().slot);
+  };
+  Visita visita(*this);
+  // By index: a cancel callback may register new tweens, which are appended.
+  for (size_t i = 0; i < lista_.size(); ++i) {
+    Tween* t = lista_[i].get();
+    if (!t->registrato_ || !muore(*t)) continue;
+    t->ChiamaUnaVolta(t->eventoOnCancel);
+    RimuoviTween(t);
+  }
 }
 
 PeltoTween::~PeltoTween() {
@@ -152,6 +179,8 @@ void PeltoTween::Passo(bool fisica) {
 
 Ptr PeltoTween::Nuovo(TipoTween tipo, GameObject* oggetto, float tempo) {
   auto t = std::make_shared<Tween>(Tween::Chiave{}, tipo, oggetto, tempo);
+  // Bound to the component whose code makes it, until SetOwner says otherwise.
+  t->owner_ = engine::Ref<engine::Object>(engine::ResolveObject(engine::RunningOwner()));
   if (PeltoTween* m = Instance()) m->AggiungiTween(t);
   return t;
 }
@@ -327,7 +356,9 @@ Ptr PeltoTween::Muovi(GameObject* oggetto, std::shared_ptr<CurvaBezier> curva, f
 }
 
 Ptr PeltoTween::Muovi(GameObject* oggetto, const CurvaBezier& curva, float tempo) {
-  return Muovi(oggetto, std::make_shared<CurvaBezier>(curva), tempo);
+  Ptr t = Muovi(oggetto, std::make_shared<CurvaBezier>(curva), tempo);
+  t->curvaSeguita_ = curva.Segui();
+  return t;
 }
 
 Ptr PeltoTween::MuoviX(GameObject* oggetto, float c, float tempo) {

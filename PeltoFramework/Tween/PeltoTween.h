@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -88,7 +89,9 @@ class PeltoTween : public SingletonIstanziabile<PeltoTween> {
   static Ptr ScalaY(engine::GameObject* oggetto, float scalaDaRaggiungere, float tempo);
   static Ptr ScalaZ(engine::GameObject* oggetto, float scalaDaRaggiungere, float tempo);
   static Ptr Muovi(engine::GameObject* oggetto, const engine::Vector3& posizioneDaRaggiungere, float tempo);
-  // Follows the curve itself: changes to its points show at the next step.
+  // Both forms follow the curve itself: changes to its points show at the next step. The
+  // reference form follows the caller's curve for as long as it lives where it is, then goes on
+  // along the points it last saw.
   static Ptr Muovi(engine::GameObject* oggetto, std::shared_ptr<CurvaBezier> curvaBezierDaSeguire, float tempo);
   static Ptr Muovi(engine::GameObject* oggetto, const CurvaBezier& curvaBezierDaSeguire, float tempo);
   static Ptr MuoviX(engine::GameObject* oggetto, float coordinataDaRaggiungere, float tempo);
@@ -175,6 +178,8 @@ class PeltoTween : public SingletonIstanziabile<PeltoTween> {
   template <class F>
   void DallUltimo(F&& f);
   void Compatta();
+  // Destroy watcher: cancels the tweens of the dying objects.
+  void OggettiDistrutti(std::span<engine::GameObject* const> oggetti);
 
   // Keeps removed entries out of the list's way while a pass or walk is under way.
   struct Visita {
@@ -186,6 +191,8 @@ class PeltoTween : public SingletonIstanziabile<PeltoTween> {
   std::vector<Ptr> lista_;  // registered tweens, plus removed ones until the next compaction
   size_t rimossi_ = 0;       // removed entries still in lista_
   int profondita_ = 0;       // passes and walks under way
+  uint64_t osservatore_ = 0;  // destroy watcher id
+  std::vector<uint32_t> morenti_;  // slots of the objects being destroyed
 };
 
 // Debugging aid kept for the callers that name it: checks nothing in the game.

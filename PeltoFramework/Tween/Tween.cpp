@@ -294,6 +294,7 @@ void Tween::LeggiValoriIniziali() {
 void Tween::Applica(float f) {
   switch (tipoTween) {
     case TipoTween::Muovi: {
+      if (curvaSeguita_ && curvaSeguita_->curva && curvaBezierMovimento) *curvaBezierMovimento = *curvaSeguita_->curva;
       Vector3 p = curvaBezierMovimento
                       ? curvaBezierMovimento->GetPosizione(f)
                       : valoreVector3Iniziale + (valoreVector3DaRaggiungere - valoreVector3Iniziale) * f;

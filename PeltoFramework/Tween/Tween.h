@@ -17,9 +17,14 @@
 // keep the returned pointer to pause, query or cancel it, and a removed tween is never stepped
 // again.
 //
-// Callbacks are plain functions. A callback that captures an object which may die before the
-// tween (a component of another object, typically) should be bound with SetOwner: once the owner
-// is gone the tween's callbacks are dropped, never called.
+// Callbacks are bound to an owner: by default the component whose code made the tween (the
+// usual `this` of a capturing lambda), or the one given to SetOwner. Once the owner is gone the
+// tween's callbacks are dropped, never called. A tween made outside any component's code, or
+// given SetOwner(nullptr), calls them whatever happens.
+//
+// When the tween's object is destroyed the tween is cancelled at once, its cancel callback called
+// while the object and its components are still alive (so a callback that reads one of them reads
+// live memory), and it leaves the engine.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -178,7 +183,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Ptr SetAgisceSuiChildren(bool valore = true);
   Ptr SetIniziaInPausa(bool valore = true);
   Ptr SetNonEliminareOnComplete(bool elimina = false);
-  // Binds every callback of this tween to `owner`: once it is gone they are dropped.
+  // Binds every callback of this tween to `owner` instead of the component that made it: once
+  // it is gone they are dropped. nullptr: bound to nothing.
   Ptr SetOwner(const engine::Object* owner);
 
   // ---- other operations ----
@@ -220,16 +226,20 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Per-step callbacks.
   template <class Fn, class... A>
   void Chiama(const Fn& fn, A&&... a) {
-    if (fn && CallbackValide()) fn(std::forward<A>(a)...);
+    if (!fn || !CallbackValide()) return;
+    engine::RunningOwnerScope scope(owner_.id());
+    fn(std::forward<A>(a)...);
   }
   // One-shot callbacks run from a copy, so that they may replace themselves.
   void ChiamaUnaVolta(const std::function<void()>& fn) {
     if (!fn || !CallbackValide()) return;
+    engine::RunningOwnerScope scope(owner_.id());
     auto copia = fn;
     copia();
   }
 
   engine::Ref<engine::Object> owner_;
+  std::shared_ptr<const CurvaBezier::Seguito> curvaSeguita_;  // the caller's curve, while it lives
   bool registrato_ = false;
   size_t indice_ = 0;  // slot in the engine's list while registered
 };

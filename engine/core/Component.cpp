@@ -24,6 +24,7 @@ void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!go_ || !awoken_ || !go_->activeInHierarchy()) return;
+  RunningOwnerScope scope(this);
   try {
     if (on && !enableReported_) {
       enableReported_ = true;

@@ -61,6 +61,7 @@ void Engine::AddContextInitializer(void (*fn)(Engine&)) { Initializers().push_ba
 
 Engine::~Engine() {
   quitting_ = true;
+  tearingDown_ = true;
   // Live objects first (their OnDestroy may use services), then templates, then services.
   for (auto& s : scenes_) {
     auto roots = s->rootObjects();
@@ -186,6 +187,7 @@ void Engine::FlushStarts() {
       Component* c = r.get();
       if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      RunningOwnerScope scope(c);
       Guarded("Start", [&] { c->Start(); });
     }
   }
@@ -196,6 +198,7 @@ void Engine::RunPhase(void (Component::*hook)()) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    RunningOwnerScope scope(c);
     try {
       (c->*hook)();
     } catch (const std::exception& e) {
@@ -224,6 +227,17 @@ uint64_t Engine::AddHook(Phase phase, int order, std::function<void()> fn) {
   });
   hooks_.insert(it, std::move(h));
   return id;
+}
+
+uint64_t Engine::AddDestroyWatcher(std::function<void(std::span<GameObject* const>)> fn) {
+  uint64_t id = nextHookId_++;
+  destroyWatchers_.push_back({id, std::move(fn)});
+  return id;
+}
+
+void Engine::RemoveDestroyWatcher(uint64_t id) {
+  for (auto& w : destroyWatchers_)
+    if (w.id == id) w.fn = nullptr;
 }
 
 void Engine::RemoveHook(uint64_t id) {
@@ -259,12 +273,14 @@ void Engine::PumpMainThreadQueue() {
 void Engine::SetApplicationPaused(bool paused) {
   paused_ = paused;
   ForEachLiveComponent([&](Component& c) {
+    RunningOwnerScope scope(&c);
     if (c.isActiveAndEnabled()) Guarded("OnApplicationPause", [&] { c.OnApplicationPause(paused); });
   });
 }
 
 void Engine::SetApplicationFocus(bool focused) {
   ForEachLiveComponent([&](Component& c) {
+    RunningOwnerScope scope(&c);
     if (c.isActiveAndEnabled()) Guarded("OnApplicationFocus", [&] { c.OnApplicationFocus(focused); });
   });
 }
@@ -273,6 +289,7 @@ void Engine::Quit() {
   if (quitRequested_) return;
   quitting_ = true;
   ForEachLiveComponent([&](Component& c) {
+    RunningOwnerScope scope(&c);
     if (c.isActiveAndEnabled()) Guarded("OnApplicationQuit", [&] { c.OnApplicationQuit(); });
   });
   quitRequested_ = true;
@@ -360,12 +377,15 @@ void Engine::DestroyNow(Object* o) {
     LogError("Destroying the Transform of an object is not permitted; destroy the GameObject instead.");
     return;
   }
-  if (c->enableReported_) {
-    c->enableReported_ = false;
-    Guarded("OnDisable", [&] { c->OnDisable(); });
+  {
+    RunningOwnerScope scope(c);
+    if (c->enableReported_) {
+      c->enableReported_ = false;
+      Guarded("OnDisable", [&] { c->OnDisable(); });
+    }
+    StopRoutinesOf(*c);
+    if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
   }
-  StopRoutinesOf(*c);
-  if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
   if (!IsAlive(c)) return;
   std::erase(c->go_->components_, c);
   ReleaseObject(c);
@@ -393,6 +413,7 @@ void Engine::DestroyObjectTree(GameObject& root) {
       if (!IsAlive(c)) continue;
       if (wasActive && c->enableReported_) {
         c->enableReported_ = false;
+        RunningOwnerScope scope(c);
         Guarded("OnDisable", [&] { c->OnDisable(); });
       }
       StopRoutinesOf(*c);
@@ -403,7 +424,27 @@ void Engine::DestroyObjectTree(GameObject& root) {
     if (!g) continue;
     auto comps = g->components_;
     for (Component* c : comps)
-      if (IsAlive(c) && c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
+      if (IsAlive(c) && c->awoken_) {
+        RunningOwnerScope scope(c);
+        Guarded("OnDestroy", [&] { c->OnDestroy(); });
+      }
+  }
+  // Watchers hear of the dying objects while every component of the tree is still alive.
+  if (!tearingDown_ && !destroyWatchers_.empty()) {
+    dyingScratch_.clear();
+    for (auto& r : tree)
+      if (GameObject* g = r.get()) dyingScratch_.push_back(g);
+    if (!dyingScratch_.empty()) {
+      std::vector<GameObject*> dying;
+      dying.swap(dyingScratch_);  // a watcher may destroy more objects
+      for (size_t i = 0; i < destroyWatchers_.size(); ++i) {
+        if (!destroyWatchers_[i].fn) continue;
+        auto fn = destroyWatchers_[i].fn;
+        Guarded("destroy watcher", [&] { fn(std::span<GameObject* const>(dying)); });
+      }
+      if (dyingScratch_.capacity() < dying.capacity()) dyingScratch_.swap(dying);
+      std::erase_if(destroyWatchers_, [](const DestroyWatcher& w) { return !w.fn; });
+    }
   }
   if (GameObject* g = tree.front().get()) {
     g->transform().Unlink();
@@ -448,6 +489,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine r) {
 void Engine::ResumeRoutine(RoutineEntry& r) {
   RoutineState& st = *r.state;
   if (st.stopped || st.done || st.running) return;
+  RunningOwnerScope scope(r.owner.id());
   st.running = true;
   st.wait = WaitKind::None;
   st.predicate = nullptr;
@@ -471,6 +513,13 @@ void Engine::ResumeRoutine(RoutineEntry& r) {
 void Engine::StopRoutinesOf(const Component& c) {
   for (auto& r : routines_)
     if (r->ownerPtr == &c && r->owner.get() == &c) r->state->stopped = true;
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle h) const {
+  if (!h) return false;
+  for (const auto& r : routines_)
+    if (r->id == h.id) return !r->state->done && !r->state->stopped && r->owner.get() != nullptr;
+  return false;
 }
 
 void Engine::StopRoutine(RoutineHandle h) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -86,6 +87,11 @@ class Engine {
   // Frame hooks for engine modules; lower order first. Returns an id for RemoveHook.
   uint64_t AddHook(Phase phase, int order, std::function<void()> fn);
   void RemoveHook(uint64_t id);
+  // Called once per destroyed object tree with its objects (root first), after every OnDestroy
+  // of the tree and before any of its components is freed. Not called when the context itself
+  // is torn down. Returns an id for RemoveDestroyWatcher.
+  uint64_t AddDestroyWatcher(std::function<void(std::span<GameObject* const>)> fn);
+  void RemoveDestroyWatcher(uint64_t id);
 
   // Work from other threads: queued under a lock, run at the start of the next frame on the
   // main thread. In headless runs this is the deterministic runner: work runs in the order it
@@ -131,6 +137,8 @@ class Engine {
   void StopRoutinesOf(const Component& c);
   RoutineHandle StartRoutine(Component& owner, Routine r);
   void StopRoutine(RoutineHandle h);
+  // Whether the routine was started and has neither ended nor been stopped.
+  bool IsRoutineRunning(RoutineHandle h) const;
   uint64_t NextCreationIndex() { return ++creationCounter_; }
   bool inTemplateBuild = false;     // objects created now are templates
 
@@ -175,6 +183,13 @@ class Engine {
   uint64_t nextRoutineId_ = 1;
   std::vector<HookEntry> hooks_;
   uint64_t nextHookId_ = 1;
+  struct DestroyWatcher {
+    uint64_t id;
+    std::function<void(std::span<GameObject* const>)> fn;
+  };
+  std::vector<DestroyWatcher> destroyWatchers_;
+  std::vector<GameObject*> dyingScratch_;
+  bool tearingDown_ = false;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   std::vector<std::unique_ptr<Scene>> scenes_;

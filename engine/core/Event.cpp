@@ -12,17 +12,33 @@ ListenerId NextListenerId() {
   return next++;
 }
 
+void InvokePersistentCallCopy(const PersistentCall& call, const Value* eventArgument) {
+  // One reusable copy per nesting level: the call may change or free the list it came from, and
+  // assigning into a kept copy reuses its storage.
+  static std::vector<std::unique_ptr<PersistentCall>> copies;
+  static size_t depth = 0;
+  if (copies.size() <= depth) copies.push_back(std::make_unique<PersistentCall>());
+  PersistentCall& copy = *copies[depth];
+  copy = call;
+  struct Level {
+    Level() { ++depth; }
+    ~Level() { --depth; }
+  } level;
+  InvokePersistentCall(copy, eventArgument);
+}
+
 void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument) {
   Object* target = call.target.get();
   if (!target) return;  // the target is gone (or none was authored): nothing to call
-  std::string typeName, methodName = call.method;
+  // Views into the call's own text: a raise allocates nothing.
+  std::string_view typeName, methodName = call.method;
   if (size_t dot = call.method.rfind('.'); dot != std::string::npos) {
-    typeName = call.method.substr(0, dot);
-    methodName = call.method.substr(dot + 1);
+    typeName = std::string_view(call.method).substr(0, dot);
+    methodName = std::string_view(call.method).substr(dot + 1);
   }
   const TypeInfo* wanted = typeName.empty() ? nullptr : TypeRegistry::Find(typeName);
   if (!typeName.empty() && !wanted) {
-    LogWarning("Event: unknown type " + typeName + " in " + call.method);
+    LogWarning("Event: unknown type " + std::string(typeName) + " in " + call.method);
     return;
   }
   void* self = nullptr;
@@ -56,6 +72,7 @@ void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument
     return;
   }
   Value arg = call.dynamic && eventArgument ? *eventArgument : call.argument;
+  RunningOwnerScope scope(static_cast<Component*>(self));  // the called component runs now
   try {
     m->invoke(self, m->arity == 1 ? arg : Value());
   } catch (const DataError& e) {

@@ -3,9 +3,12 @@
 //
 // Two kinds of listener are kept apart: authored ("persistent") calls written in a scene or
 // template, and run-time listeners added by code. Several features switch on only when a listener
-// is authored (GetPersistentEventCount). Run-time listeners may be bound to an owner object: once
-// the owner is gone the listener is dropped, never called. Copying an event (Instantiate) copies
-// the authored calls only.
+// is authored (GetPersistentEventCount). Run-time listeners are bound to an owner object: once
+// the owner is gone the listener is dropped, never called. Without an explicit owner a listener
+// is bound to the component whose code added it (RunningOwner: the usual `this`); one added from
+// outside any component's code lives as long as the event. A listener runs with its owner as the
+// running owner, so what it stores is bound to that owner too. Copying an event (Instantiate)
+// copies the authored calls only.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -31,6 +34,9 @@ struct PersistentCall {
 
 // Calls one authored call; a missing target or method logs a warning and does nothing.
 void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument);
+// The same from a copy of the call (kept for reuse, so that raising allocates nothing), for a
+// call that lives in a list the call itself may change.
+void InvokePersistentCallCopy(const PersistentCall& call, const Value* eventArgument);
 
 using ListenerId = uint64_t;
 ListenerId NextListenerId();
@@ -63,9 +69,9 @@ class Event : public EventBase {
     if (alive_) *alive_ = false;
   }
 
-  // A listener that lives as long as the event.
-  ListenerId AddListener(Fn fn) { return Add(ObjectId{}, std::move(fn)); }
-  // A listener dropped once `owner` is destroyed.
+  // A listener bound to the running owner (the component whose code adds it), if any.
+  ListenerId AddListener(Fn fn) { return Add(RunningOwner(), std::move(fn)); }
+  // A listener dropped once `owner` is destroyed; with no owner, one that lives as long as the event.
   ListenerId AddListener(const Object* owner, Fn fn) { return Add(owner ? owner->id() : ObjectId{}, std::move(fn)); }
   // Removing an id that is not (or no longer) registered does nothing.
   void RemoveListener(ListenerId id) {
@@ -93,16 +99,21 @@ class Event : public EventBase {
  private:
   void Raise(const std::function<void(std::exception_ptr)>* onError, Args... args) {
     if (!persistentCalls.empty()) {
-      auto calls = persistentCalls;  // a call may change the list
+      // A call may change the list or destroy the event: the calls there at the start, each
+      // from a copy, while the event lives.
+      if (!alive_) alive_ = std::make_shared<bool>(true);
+      std::shared_ptr<bool> alive = alive_;
       Value first;
       if constexpr (sizeof...(Args) >= 1) first = FirstAsValue(args...);
-      for (auto& c : calls) {
+      const size_t n = persistentCalls.size();
+      for (size_t i = 0; i < n && i < persistentCalls.size(); ++i) {
         try {
-          InvokePersistentCall(c, sizeof...(Args) >= 1 ? &first : nullptr);
+          InvokePersistentCallCopy(persistentCalls[i], sizeof...(Args) >= 1 ? &first : nullptr);
         } catch (...) {
-          if (!onError) throw;
+          if (!onError || !*alive) throw;
           (*onError)(std::current_exception());
         }
+        if (!*alive) return;
       }
     }
     if (listeners_.empty()) return;
@@ -119,6 +130,7 @@ class Event : public EventBase {
         continue;
       }
       Fn fn = listeners_[i].fn;  // the listener may remove itself
+      RunningOwnerScope scope(listeners_[i].owner);
       try {
         fn(args...);
       } catch (...) {

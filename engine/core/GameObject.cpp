@@ -77,6 +77,7 @@ void GameObject::Attach(Component* c, const TypeInfo* type) {
   if (!activeInHierarchy_) return;
   Ref<Component> ref(c);
   c->awoken_ = true;
+  RunningOwnerScope scope(c);
   Guarded("Awake", [&] { c->Awake(); });
   if (!ref || !activeInHierarchy_ || !c->enabled_ || c->enableReported_) return;
   c->enableReported_ = true;
@@ -119,6 +120,7 @@ void GameObject::RefreshActive(bool parentActive) {
   for (Component* c : comps) {
     if (!self || activeInHierarchy_ != now) return;  // changed again inside a callback
     if (!IsAlive(c)) continue;
+    RunningOwnerScope scope(c);
     if (now) {
       if (!c->awoken_) {
         c->awoken_ = true;

@@ -27,6 +27,25 @@ struct ObjectId {
 // Looks a handle up in the current engine context; nullptr when gone.
 Object* ResolveObject(ObjectId id);
 
+// The owner of the code the engine is running now: the component whose hook or routine runs, or
+// the owner of the stored callback being called; none outside such code (and for a callback
+// stored without an owner). Every stored callback (tweens, delayed calls, run-time listeners)
+// made without an explicit owner is bound to it, and is dropped, never called, once it is gone.
+ObjectId RunningOwner();
+
+// Makes `owner` the running owner for its lifetime, then restores the previous one.
+class RunningOwnerScope {
+ public:
+  explicit RunningOwnerScope(ObjectId owner);
+  explicit RunningOwnerScope(const Object* owner);
+  ~RunningOwnerScope();
+  RunningOwnerScope(const RunningOwnerScope&) = delete;
+  RunningOwnerScope& operator=(const RunningOwnerScope&) = delete;
+
+ private:
+  ObjectId previous_;
+};
+
 class Object {
  public:
   Object();

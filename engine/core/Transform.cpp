@@ -15,7 +15,31 @@ uint64_t NextVersion() {
   static uint64_t v = 1;
   return ++v;
 }
+
+// The change list (main thread only). A transform is on it when its mark equals the generation;
+// taking the list starts a new generation, so no mark ever needs clearing.
+int g_watchers = 0;
+uint64_t g_generation = 1;
+std::vector<ObjectId>& Changed() {
+  static std::vector<ObjectId> list;
+  return list;
+}
 }  // namespace
+
+void Transform::WatchChanges(bool on) {
+  g_watchers += on ? 1 : -1;
+  if (g_watchers <= 0) {
+    g_watchers = 0;
+    Changed().clear();
+    ++g_generation;
+  }
+}
+
+void Transform::TakeChanged(std::vector<ObjectId>& out) {
+  out.clear();
+  out.swap(Changed());
+  ++g_generation;
+}
 
 Transform::Transform(const Transform& o)
     : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
@@ -30,6 +54,10 @@ void Transform::CopyLocalFrom(const Transform& o) {
 void Transform::Touch() {
   localVersion_ = NextVersion();
   hasChanged = true;
+  if (g_watchers > 0 && changedMark_ != g_generation) {
+    changedMark_ = g_generation;
+    Changed().push_back(id());
+  }
   OnLocalChanged();
 }
 

@@ -81,6 +81,12 @@ class Transform : public Component {
   uint64_t version() const;
   bool hasChanged = false;  // set on every change; cleared by whoever watches it
 
+  // The transforms changed (each listed once, by handle; a change moves the descendants too)
+  // since the last TakeChanged, so that a watcher pushes only what moved. Kept only while some
+  // watcher is registered; one watcher takes them (the physics world of the context).
+  static void WatchChanges(bool on);
+  static void TakeChanged(std::vector<ObjectId>& out);
+
  protected:
   virtual void OnLocalChanged() {}
 
@@ -101,6 +107,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t localVersion_ = 1;
+  uint64_t changedMark_ = 0;  // generation of the change list this transform is on
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // Colliders: the shapes of the 2D world. A collider belongs to the nearest enabled Rigidbody2D on
 // its object or above it; without one it gets a static body of its own (moved by code like any
 // transform). The object's world scale applies to the shape. Shape fields are plain fields, picked
-// up at the next physics step or query (a change rebuilds the shape). Disabling a collider (or its
+// up at the next physics step or at the first query of a frame (a change rebuilds the shape); later
+// queries of the same frame push only the colliders whose objects moved, with their shapes, so
+// that a frame of many queries costs what moves, not what exists. Disabling a collider (or its
 // object) removes it from the world; each pair it was touching then gets its exit call at the next
 // physics step (at once when the collider is destroyed).
 #include <cstdint>

@@ -96,11 +96,9 @@ void Bottone::Awake() {
     if (!e.graphic.assigned()) e.AggiornaGraphicElemento();
     e.PrendiValoriIniziali(false);
   }
-  // A button authored off starts with the disabled look and refuses presses.
-  if (!attivo) {
-    interactable = false;
-    Anima(TipoAnimazione::Disattiva, true);
-  }
+  // A button authored off starts with the disabled look; whether it takes presses changes only
+  // through Attiva, Disattiva and the interaction switches.
+  if (!attivo) Anima(TipoAnimazione::Disattiva, true);
 }
 
 void Bottone::Start() {

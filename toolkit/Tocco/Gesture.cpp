@@ -23,7 +23,7 @@ Gesture::Gesture(Touchable* owner, Tocco* tocco1, Tocco* tocco2) : tocco_1(tocco
   posizioneMediaScreen = posizioneMediaInizialeScreen = (tocco_1->posizioneScreen + tocco_2->posizioneScreen) * 0.5f;
   posizioneMediaWorld = posizioneMediaInizialeWorld = (tocco_1->posizioneWorld + tocco_2->posizioneWorld) * 0.5f;
   rotazioneIniziale = rotazione = AngoloLinea();
-  Solleva(manager->eventiGesture.onGestureBegin, "OnGestureBegin");
+  Solleva(manager->eventiGestures.onGestureBegin, "OnGestureBegin");
 }
 
 Gesture::~Gesture() = default;
@@ -72,42 +72,42 @@ void Gesture::Aggiorna() {
   rotazione = angolo;
 
   tempoGesture += manager->deltaTime;
-  Solleva(manager->eventiGesture.onGestureKeep, "OnGestureKeep");
+  Solleva(manager->eventiGestures.onGestureKeep, "OnGestureKeep");
 
   const bool unoAllaVolta = manager->permettiSoloUnGestureAllaVolta;
   if (!unoAllaVolta || (!hasPanned && !hasRotated)) {
     if (hasPinched) {
-      if (deltaDistanzaTocchiScreen != 0) Solleva(manager->eventiGesture.onPinchChanged, "OnPinchChanged");
+      if (deltaDistanzaTocchiScreen != 0) Solleva(manager->eventiGestures.onPinchChanged, "OnPinchChanged");
     } else if (std::fabs(distanzaTocchiScreen - distanzaTocchiInizialeScreen) >= manager->sogliaDistanzaPinch) {
       hasPinched = true;
-      Solleva(manager->eventiGesture.onPinchBegin, "OnPinchBegin");
+      Solleva(manager->eventiGestures.onPinchBegin, "OnPinchBegin");
     }
   }
   if (!unoAllaVolta || (!hasPinched && !hasRotated)) {
     if (hasPanned) {
-      if (deltaPosizioneScreen != Vector3::zero()) Solleva(manager->eventiGesture.onPanChanged, "OnPanChanged");
+      if (deltaPosizioneScreen != Vector3::zero()) Solleva(manager->eventiGestures.onPanChanged, "OnPanChanged");
     } else if (Vector3::Distance(posizioneMediaInizialeScreen, posizioneMediaScreen) >= manager->sogliaDistanzaPan &&
                std::fabs(distanzaTocchiInizialeScreen - distanzaTocchiScreen) < manager->sogliaDistanzaTocchiPan) {
       hasPanned = true;
-      Solleva(manager->eventiGesture.onPanBegin, "OnPanBegin");
+      Solleva(manager->eventiGestures.onPanBegin, "OnPanBegin");
     }
   }
   if (!unoAllaVolta || (!hasPinched && !hasPanned)) {
     if (hasRotated) {
-      if (deltaRotazione != 0) Solleva(manager->eventiGesture.onRotateChanged, "OnRotateChanged");
+      if (deltaRotazione != 0) Solleva(manager->eventiGestures.onRotateChanged, "OnRotateChanged");
     } else if (std::fabs(rotazione - rotazioneIniziale) > manager->sogliaRotazione) {
       hasRotated = true;
-      Solleva(manager->eventiGesture.onRotateBegin, "OnRotateBegin");
+      Solleva(manager->eventiGestures.onRotateBegin, "OnRotateBegin");
     }
   }
 }
 
 void Gesture::Distruggi() {
   tempoFineGesture = static_cast<float>(engine::Time::unscaledTime());
-  Solleva(manager->eventiGesture.onGestureEnd, "OnGestureEnd");
+  Solleva(manager->eventiGestures.onGestureEnd, "OnGestureEnd");
 }
 
 void Gesture::Cancella() {
   tempoFineGesture = static_cast<float>(engine::Time::unscaledTime());
-  Solleva(manager->eventiGesture.onGestureCancel, "OnGestureCancel");
+  Solleva(manager->eventiGestures.onGestureCancel, "OnGestureCancel");
 }

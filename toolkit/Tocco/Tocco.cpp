@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@ Tocco::Tocco(Touchable* owner, int id, TipoTocco tipo, Vector3 posizioneVirtuale
     : fingerId(id), tipoTocco(tipo), manager(owner) {
   // Registered first, so that the begin step can already pass the record to authored calls.
   engine::Engine::Current().Register(this);
+  proprietario_ = owner;
   gameObject = &owner->gameObject();
   transformOggetto = &owner->transform();
   if (tipo == TipoTocco::Virtuale) posizioneVirtuale = posizioneVirtualeIniziale;
@@ -29,6 +31,47 @@ Tocco::Tocco(Touchable* owner, int id, TipoTocco tipo, Vector3 posizioneVirtuale
 }
 
 Tocco::~Tocco() = default;
+
+Touchable* Tocco::GetTouchable() const { return proprietario_.get(); }
+
+// ---- kept records ----
+
+ToccoTenuto::ToccoTenuto(Tocco* tocco) { Prendi(tocco); }
+ToccoTenuto::ToccoTenuto(const ToccoTenuto& o) { Prendi(o.get()); }
+ToccoTenuto& ToccoTenuto::operator=(const ToccoTenuto& o) {
+  if (this != &o) {
+    Tocco* t = o.get();
+    ToccoTenuto vecchio(std::move(*this));  // let go only after taking the new one
+    Prendi(t);
+  }
+  return *this;
+}
+ToccoTenuto::ToccoTenuto(ToccoTenuto&& o) noexcept : id_(std::exchange(o.id_, {})) {}
+ToccoTenuto& ToccoTenuto::operator=(ToccoTenuto&& o) noexcept {
+  if (this != &o) {
+    reset();
+    id_ = std::exchange(o.id_, {});
+  }
+  return *this;
+}
+ToccoTenuto::~ToccoTenuto() { reset(); }
+
+Tocco* ToccoTenuto::get() const { return id_ ? dynamic_cast<Tocco*>(engine::ResolveObject(id_)) : nullptr; }
+
+void ToccoTenuto::Prendi(Tocco* t) {
+  id_ = {};
+  if (!t || !engine::IsAlive(t)) return;
+  ++t->tenute_;
+  id_ = t->id();
+}
+
+void ToccoTenuto::reset() {
+  Tocco* t = get();
+  id_ = {};
+  if (!t) return;
+  // The last handle on a record its owner let go of hands it back to the object table.
+  if (--t->tenute_ == 0 && t->lasciato_) engine::Destroy(t);
+}
 
 // ---- positions ----
 
@@ -50,7 +93,8 @@ Vector3 Tocco::LeggiPosizionePixel() const {
 
 Vector3 Tocco::PixelInScreen(const Vector3& pixel) const {
   Vector3 v;
-  if (engine::Camera* cam = manager->telecamera.get()) {
+  const Touchable* proprietario = vivo_ ? manager : proprietario_.get();
+  if (engine::Camera* cam = proprietario ? proprietario->telecamera.get() : nullptr) {
     v = cam->ScreenToViewportPoint(pixel);
   } else {
     const float w = static_cast<float>(engine::Screen::width() > 0 ? engine::Screen::width() : 1);
@@ -69,13 +113,16 @@ Vector3 Tocco::GetScreenPosition(bool usaPosizionePixelInCache) const {
 
 void Tocco::SetPosizioneVirtuale(Vector3 posizione, bool usaPosizioneWorld) {
   if (usaPosizioneWorld) {
-    if (engine::Camera* cam = manager->telecamera.get()) posizione = cam->WorldToScreenPoint(posizione);
+    const Touchable* proprietario = vivo_ ? manager : proprietario_.get();
+    if (engine::Camera* cam = proprietario ? proprietario->telecamera.get() : nullptr)
+      posizione = cam->WorldToScreenPoint(posizione);
   }
   posizioneVirtuale = posizione;
 }
 
 bool Tocco::IsOverUI() const {
-  engine::EventSystem* es = manager->eventSystem.get();
+  const Touchable* proprietario = vivo_ ? manager : proprietario_.get();
+  engine::EventSystem* es = proprietario ? proprietario->eventSystem.get() : nullptr;
   if (!es) return false;
   switch (tipoTocco) {
     case TipoTocco::Mouse:

@@ -9,10 +9,11 @@
 // owner's touch events with itself as the argument.
 //
 // Lifetime. Records live in the engine's object table: the owner creates them with `new` (the
-// constructor registers the record) and hands them back to the table when they end, so they are
-// gone at the end of the frame in which they ended or were cancelled. Handlers get a `Tocco*`
-// that is valid for the whole frame; code that keeps a record across frames holds an
-// `engine::Ref<Tocco>`, which reads as none once the record is gone.
+// constructor registers the record) and lets go of them when they end or are cancelled. Handlers
+// get a `Tocco*` that is valid for the whole frame. Code that keeps a record after it ended holds
+// a `ToccoTenuto`: the record then stays, with its last values, for as long as one refers to it
+// (also after its owner is gone). An `engine::Ref<Tocco>` only follows a record: it reads as none
+// from the end of the frame in which the record ended, unless a ToccoTenuto keeps it.
 //
 // Authored handlers are methods with one `Tocco*` parameter, bound with "dynamic": true so that
 // the record itself is passed:
@@ -76,7 +77,8 @@ class Tocco : public engine::Object {
   engine::Vector3 direzioneSwipeScreen, direzioneSwipeWorld;
   bool inizializziato = false;
 
-  Touchable* GetTouchable() const { return manager; }
+  // The owner; nullptr once it is gone (a record kept after its owner).
+  Touchable* GetTouchable() const;
 
   // Whether a UI element lies under this finger (never for virtual fingers).
   bool isOverUI() const { return IsOverUI(); }
@@ -108,11 +110,44 @@ class Tocco : public engine::Object {
   void Inizia();
   void Solleva(EventoTocco& evento, const char* nome, bool soloSeAutorato);
 
-  Touchable* manager = nullptr;
+  friend class ToccoTenuto;
+
+  Touchable* manager = nullptr;  // valid while the record is in its owner's list
+  engine::Ref<Touchable> proprietario_;
   bool valoreIsOnGameObjectDaSettare = false;
   std::array<engine::RaycastHit2D, 1> hits2D{};
   bool vivo_ = true;        // still in its owner's list
   bool chiudendo_ = false;  // its end or cancel is running
+  int tenute_ = 0;          // ToccoTenuto handles on it
+  bool lasciato_ = false;   // its owner let go of it while it was kept
+};
+
+// Keeps a touch record after it ended: the record stays, with its last values, while any
+// ToccoTenuto refers to it, and goes at the end of the frame in which the last one lets go.
+// Main thread only; cheap to copy.
+//   void Pezzo::OnPress(Tocco* t) { ultimo = t; }      // ToccoTenuto ultimo;
+//   ... later, after the release: ultimo->posizioneWorld
+class ToccoTenuto {
+ public:
+  ToccoTenuto() = default;
+  ToccoTenuto(Tocco* tocco);  // NOLINT: taken from a handler's argument
+  ToccoTenuto(const ToccoTenuto& o);
+  ToccoTenuto& operator=(const ToccoTenuto& o);
+  ToccoTenuto(ToccoTenuto&& o) noexcept;
+  ToccoTenuto& operator=(ToccoTenuto&& o) noexcept;
+  ~ToccoTenuto();
+
+  // The record; nullptr when none is held (or the engine context that made it is gone).
+  Tocco* get() const;
+  Tocco* operator->() const { return get(); }
+  Tocco& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Tocco* t) const { return get() == t; }
+  void reset();
+
+ private:
+  void Prendi(Tocco* t);
+  engine::ObjectId id_;
 };
 
 // A recent tap, kept for double-tap recognition.

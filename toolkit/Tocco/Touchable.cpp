@@ -67,7 +67,7 @@ Touchable::Touchable(const Touchable& o)
       sogliaRotazione(o.sogliaRotazione),
       debug_log(o.debug_log),
       eventiTocco(o.eventiTocco),
-      eventiGesture(o.eventiGesture),
+      eventiGestures(o.eventiGestures),
       eventSystem(o.eventSystem) {}
 
 Touchable::~Touchable() = default;
@@ -179,7 +179,7 @@ void Touchable::ChiudiGestureSeServe() {
   if (gestureAttiva == gesture) gestureAttiva = nullptr;
   // The gesture kept its two records readable until now.
   for (Tocco* t : {gesture->tocco_1, gesture->tocco_2})
-    if (t && !t->vivo_) engine::Destroy(t);
+    if (t && !t->vivo_) Lascia(t);
   engine::Destroy(gesture);
 }
 
@@ -187,7 +187,14 @@ void Touchable::ChiudiGestureSeServe() {
 void Touchable::Rilascia(Tocco* tocco) {
   for (const Gesture* g : listaGestures)
     if (g->tocco_1 == tocco || g->tocco_2 == tocco) return;
-  engine::Destroy(tocco);
+  Lascia(tocco);
+}
+
+// A record that a handler keeps (ToccoTenuto) stays until the last handle lets go of it.
+void Touchable::Lascia(Tocco* tocco) {
+  if (!engine::IsAlive(tocco)) return;
+  if (tocco->tenute_ > 0) tocco->lasciato_ = true;
+  else engine::Destroy(tocco);
 }
 
 void Touchable::DistruggiTocco(Tocco* tocco) {
@@ -272,7 +279,7 @@ void Touchable::Reflect(engine::Reflector<Touchable>& r) {
       .Field("sogliaRotazione", &Touchable::sogliaRotazione)
       .Field("debug_log", &Touchable::debug_log)
       .Field("eventiTocco", &Touchable::eventiTocco)
-      .Field("eventiGesture", &Touchable::eventiGesture)
+      .Field("eventiGestures", &Touchable::eventiGestures)
       .Field("eventSystem", &Touchable::eventSystem)
       .Method("CancellaTuttiTocchi", &Touchable::CancellaTuttiTocchi)
       .Method("DistruggiTuttiTocchi", &Touchable::DistruggiTuttiTocchi)

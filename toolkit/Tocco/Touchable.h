@@ -79,7 +79,7 @@ class Touchable : public engine::Component {
   float sogliaRotazione = 4;
   bool debug_log = false;
   EventiTocco eventiTocco;
-  EventiGesture eventiGesture;
+  EventiGesture eventiGestures;
   engine::Ref<engine::EventSystem> eventSystem;  // the current one when unset
 
   // ---- run-time ----
@@ -127,6 +127,7 @@ class Touchable : public engine::Component {
   void RimuoviDallaLista(Tocco* tocco);
   void ChiudiGestureSeServe();
   void Rilascia(Tocco* tocco);
+  void Lascia(Tocco* tocco);
   int layerMaskBits() const { return layerMask.value; }
   void SetLayerMaskBits(int v) { layerMask = engine::LayerMask(v); }
 

@@ -22,9 +22,21 @@ void Query(World& w, const b2AABB& box, std::vector<b2Fixture*>& out) {
   w.world().QueryAABB(&c, box);
 }
 
+// A stable insertion sort: the lists are short, and it needs no buffer (std::stable_sort takes
+// one from the heap at every call).
+template <class T, class Less>
+void StableSortInPlace(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i) {
+    T x = v[i];
+    size_t j = i;
+    for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
+
 // Nearest hit per collider, nearest first (stable among equals, so results follow query order).
 void SortAndDedupe(std::vector<CastHit>& hits, bool all) {
-  std::stable_sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) { return a.distance < b.distance; });
+  StableSortInPlace(hits, [](const CastHit& a, const CastHit& b) { return a.distance < b.distance; });
   size_t kept = 0;
   for (size_t i = 0; i < hits.size(); ++i) {
     bool seen = false;
@@ -243,7 +255,7 @@ void OverlapHits(World& w, const b2DistanceProxy& query, const b2Transform& xf, 
       }
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->depth < b->depth; });
+  StableSortInPlace(out, [](const ColliderEntry* a, const ColliderEntry* b) { return a->depth < b->depth; });
 }
 
 void PointHits(World& w, const b2Vec2& p, const CandidateFilter& accept, std::vector<ColliderEntry*>& out) {
@@ -257,7 +269,7 @@ void PointHits(World& w, const b2Vec2& p, const CandidateFilter& accept, std::ve
     if (!e || std::find(out.begin(), out.end(), e) != out.end() || !accept(*e)) continue;
     if (f->TestPoint(p)) out.push_back(e);
   }
-  std::stable_sort(out.begin(), out.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->depth < b->depth; });
+  StableSortInPlace(out, [](const ColliderEntry* a, const ColliderEntry* b) { return a->depth < b->depth; });
 }
 
 void RayIntersections(World& w, const Ray& ray, float distance, const CandidateFilter& accept, bool all,
@@ -276,15 +288,8 @@ void RayIntersections(World& w, const Ray& ray, float distance, const CandidateF
     return;
   }
   // The span of the ray between the nearest and farthest collider planes.
-  bool any = false;
   float zmin = 0, zmax = 0;
-  for (const auto& c : w.colliders()) {
-    if (c->fixtures.empty()) continue;
-    zmin = any ? std::min(zmin, c->depth) : c->depth;
-    zmax = any ? std::max(zmax, c->depth) : c->depth;
-    any = true;
-  }
-  if (!any) return;
+  if (!w.DepthRange(zmin, zmax)) return;
   float ta = (zmin - o.z) / d.z, tb = (zmax - o.z) / d.z;
   float t0 = std::max(0.0f, std::min(ta, tb));
   float t1 = std::min(distance, std::max(ta, tb));

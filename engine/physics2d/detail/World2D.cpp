@@ -125,9 +125,11 @@ World::World() : world_(b2Vec2(0.0f, -9.81f)) {
   receivers_.resize(2);
   collisions_.resize(2);
   hookId_ = Engine::Current().AddHook(Phase::FixedStep, 0, [this] { Step(Time::fixedDeltaTime()); });
+  Transform::WatchChanges(true);
 }
 
 World::~World() {
+  Transform::WatchChanges(false);
   // The engine drops its hooks before its services, and every component left the world in its
   // OnDisable; what remains goes with the Box2D world.
   world_.SetContactListener(nullptr);
@@ -179,6 +181,7 @@ BodyEntry* World::AddBody(Rigidbody2D& rb) {
   BodyEntry* raw = e.get();
   bodies_.push_back(std::move(e));
   attachDirty_ = true;
+  membershipDirty_ = true;
   return raw;
 }
 
@@ -206,6 +209,7 @@ void World::RemoveBody(BodyEntry* e) {
   }
   bodies_.pop_back();
   attachDirty_ = true;
+  membershipDirty_ = true;
 }
 
 ColliderEntry* World::AddCollider(Collider2D& c) {
@@ -216,6 +220,8 @@ ColliderEntry* World::AddCollider(Collider2D& c) {
   e->index = colliders_.size();
   ColliderEntry* raw = e.get();
   colliders_.push_back(std::move(e));
+  membershipDirty_ = true;
+  depthRangeDirty_ = true;
   return raw;
 }
 
@@ -229,6 +235,8 @@ void World::RemoveCollider(ColliderEntry* e) {
     colliders_[i]->index = i;
   }
   colliders_.pop_back();
+  membershipDirty_ = true;
+  depthRangeDirty_ = true;
 }
 
 void World::FlushExitsOf(const Collider2D& c) {
@@ -348,6 +356,11 @@ void World::PrepareBody(BodyEntry& e) {
 }
 
 void World::Sync() {
+  Engine* engine = Engine::CurrentOrNull();
+  syncedFrame_ = engine ? engine->timeState().frameCount : 0;
+  membershipDirty_ = false;
+  Transform::TakeChanged(changedTransforms_);  // all of them are looked at below
+  changedTransforms_.clear();
   if (attachDirty_) {
     attachDirty_ = false;
     for (auto& c : colliders_) {
@@ -367,6 +380,59 @@ void World::Sync() {
   for (auto& b : bodies_)
     if (b->massDirty) ApplyMass(*b);
   for (size_t i = 0; i < joints_.size(); ++i) SyncJoint(*joints_[i]);
+}
+
+void World::SyncChanged() {
+  Engine* engine = Engine::CurrentOrNull();
+  const uint64_t frame = engine ? engine->timeState().frameCount : 0;
+  if (attachDirty_ || membershipDirty_ || frame != syncedFrame_) {
+    Sync();
+    return;
+  }
+  for (auto& b : bodies_) {
+    ApplyBodySettings(*b);
+    PushBody(*b);
+  }
+  SyncMoved();
+  for (auto& b : bodies_)
+    if (b->massDirty) ApplyMass(*b);
+  for (size_t i = 0; i < joints_.size(); ++i) SyncJoint(*joints_[i]);
+}
+
+// The colliders on and below every transform that changed since the last sync.
+void World::SyncMoved() {
+  Transform::TakeChanged(changedTransforms_);
+  for (ObjectId id : changedTransforms_) {
+    auto* root = dynamic_cast<Transform*>(ResolveObject(id));
+    if (!root) continue;
+    walk_.clear();
+    walk_.push_back(root);
+    while (!walk_.empty()) {
+      Transform* t = walk_.back();
+      walk_.pop_back();
+      for (Component* c : t->gameObject().components())
+        if (auto* col = dynamic_cast<Collider2D*>(c))
+          if (ColliderEntry* e = col->entry_.value) SyncCollider(*e);
+      for (Transform* k : t->children()) walk_.push_back(k);
+    }
+  }
+  changedTransforms_.clear();
+}
+
+bool World::DepthRange(float& zmin, float& zmax) {
+  if (depthRangeDirty_) {
+    depthRangeDirty_ = false;
+    anyDepth_ = false;
+    for (const auto& c : colliders_) {
+      if (c->fixtures.empty()) continue;
+      zmin_ = anyDepth_ ? std::min(zmin_, c->depth) : c->depth;
+      zmax_ = anyDepth_ ? std::max(zmax_, c->depth) : c->depth;
+      anyDepth_ = true;
+    }
+  }
+  zmin = zmin_;
+  zmax = zmax_;
+  return anyDepth_;
 }
 
 void World::ApplyBodySettings(BodyEntry& e) {
@@ -493,6 +559,17 @@ void World::DestroyFixtures(ColliderEntry& e) {
 }
 
 void World::SyncCollider(ColliderEntry& e) {
+  const float depthBefore = e.depth;
+  const bool hadFixtures = !e.fixtures.empty();
+  struct DepthWatch {
+    World& w;
+    ColliderEntry& e;
+    float depth;
+    bool fixtures;
+    ~DepthWatch() {
+      if (e.depth != depth || e.fixtures.empty() == fixtures) w.depthRangeDirty_ = true;
+    }
+  } watch{*this, e, depthBefore, hadFixtures};
   Collider2D& c = *e.collider;
   Transform& t = c.transform();
   uint64_t v = t.version();

@@ -173,10 +173,15 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   void RemoveJoint(JointEntry* e);
 
   // ---- pushing the scene into the world ----
+  // Everything: every collider's placement, shape, layer and material, every body and joint.
   void Sync();
+  // Before a query: the first one of a frame, and any after a collider, body or joint joined or
+  // left, is a full Sync; the others push only the colliders whose transforms (or ancestors)
+  // moved since the last sync, with the bodies and joints.
   void SyncIfAuto() {
-    if (autoSyncTransforms) Sync();
+    if (autoSyncTransforms) SyncChanged();
   }
+  void SyncChanged();
   // Settings and pose of one body brought up to date (before a call that acts on it).
   void PrepareBody(BodyEntry& e);
   static Pose2D PoseOf(const Transform& t);
@@ -208,6 +213,8 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   }
   // Length that reaches past every fixture from `origin` (for unbounded queries); 0 when empty.
   float ReachFrom(const b2Vec2& origin) const;
+  // The nearest and farthest depth of the colliders that have fixtures; false when none has.
+  bool DepthRange(float& zmin, float& zmax);
   const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
   b2Body* ground() const { return ground_; }
   bool IsTouching(const ColliderEntry& a, const ColliderEntry& b) const;
@@ -231,6 +238,8 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   void ApplyMass(BodyEntry& e);
   void PushBody(BodyEntry& e);
   void SyncCollider(ColliderEntry& e);
+  void SyncMoved();
+  void SyncBodiesAndJoints();
   void BuildCollider(ColliderEntry& e);
   void DestroyFixtures(ColliderEntry& e);
   void Detach(ColliderEntry& e);
@@ -282,6 +291,15 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   std::deque<std::vector<Ref<Component>>> receivers_;
   std::deque<Collision2D> collisions_;
   std::vector<b2Fixture*> scratchFixtures_;
+
+  // Incremental syncs.
+  uint64_t syncedFrame_ = ~uint64_t{0};  // frame of the last full sync
+  bool membershipDirty_ = true;          // a collider, body or joint joined or left since
+  std::vector<ObjectId> changedTransforms_;
+  std::vector<Transform*> walk_;
+  bool depthRangeDirty_ = true;
+  bool anyDepth_ = false;
+  float zmin_ = 0, zmax_ = 0;
 };
 
 }  // namespace engine::physics2d

@@ -206,4 +206,39 @@ TEST_F(AudioManagerTest, LoopingSoundsFollowTheSpeedOfTheirTarget) {
   EXPECT_NEAR(src2.pitch(), 0.8f, 0.02f);
 }
 
+TEST_F(AudioManagerTest, SpeedSoundsLeftUnauthoredTakeTheirOwnObjectAndALoopingPlayer) {
+  // A player of its own that is not set to loop: the component makes it loop.
+  auto* auto_ = engine::GameObject::Create("auto");
+  auto& src = auto_->AddComponent<engine::AudioSource>();
+  src.clip = Clip(1);
+  auto& a = auto_->AddComponent<SuonoInBaseAVelocita>();
+  EXPECT_EQ(a.myAudioSource.get(), &src);
+  EXPECT_EQ(a.target.get(), &auto_->transform());
+  EXPECT_TRUE(src.loop());
+
+  // No player at all: one is added, looping.
+  auto* barca = engine::GameObject::Create("barca");
+  auto& w = barca->AddComponent<SuonoVariaConVelocita>();
+  auto* aggiunta = barca->GetComponent<engine::AudioSource>();
+  ASSERT_NE(aggiunta, nullptr);
+  EXPECT_EQ(w.audioSource.get(), aggiunta);
+  EXPECT_EQ(w.target.get(), &barca->transform());
+  EXPECT_TRUE(aggiunta->loop());
+  aggiunta->clip = Clip(1);
+  for (int i = 0; i < 60; ++i) {
+    barca->transform().SetPosition({static_cast<float>(i) * 5, 0, 0});
+    h.Step();
+  }
+  EXPECT_NEAR(aggiunta->volume(), 1.0f, 0.02f) << "it follows its own object";
+
+  // An authored player is taken as it is.
+  auto* nave = engine::GameObject::Create("nave");
+  auto& propria = nave->AddComponent<engine::AudioSource>();
+  nave->SetActive(false);
+  auto& n = nave->AddComponent<SuonoVariaConVelocita>();
+  n.audioSource = &propria;
+  nave->SetActive(true);
+  EXPECT_FALSE(propria.loop());
+}
+
 }  // namespace

@@ -175,6 +175,41 @@ TEST_F(RoutineTest, ThrowingCoroutinesReportTheirEndOnce) {
   EXPECT_EQ(CountLogs(engine::LogType::Exception, "terzo passo"), 1);
 }
 
+// Three levels: the wrapped routine awaits a middle one, which awaits the one that fails.
+engine::Routine Profondo(std::vector<std::string>* log) {
+  log->push_back("profondo");
+  co_await engine::NextFrame{};
+  throw std::runtime_error("due livelli sotto");
+}
+engine::Routine Mezzo(std::vector<std::string>* log) {
+  log->push_back("mezzo+");
+  co_await Profondo(log);
+  log->push_back("mezzo-");
+}
+engine::Routine Avvolto(std::vector<std::string>* log) {
+  log->push_back("avvolto+");
+  co_await Mezzo(log);
+  log->push_back("avvolto-");
+}
+engine::Routine ChiamanteProfondo(std::vector<std::string>* log) {
+  co_await CoroutineUtil::Try(Avvolto(log));
+  log->push_back("chiamante continua");
+}
+
+TEST_F(RoutineTest, TryEndsTheWrappedRoutineAtAFailureTwoLevelsDownAndTheCallerGoesOn) {
+  auto* g = engine::GameObject::Create("owner");
+  std::vector<std::string> log;
+  std::vector<std::string> riportate;
+  Quorvane::Shared::Log::ExceptionAppender.AddListener(
+      [&](std::exception_ptr e) { riportate.push_back(Quorvane::Shared::Log::Describe(e)); });
+  g->AddComponent<CoroutineQueueComponent>().StartCoroutine(ChiamanteProfondo(&log));
+  h.Step(4);
+  // The failure ends the middle routine and the wrapped one at their awaits: neither goes on.
+  EXPECT_EQ(log, (std::vector<std::string>{"avvolto+", "mezzo+", "profondo", "chiamante continua"}));
+  EXPECT_EQ(riportate, (std::vector<std::string>{"std::runtime_error: due livelli sotto"}));
+  EXPECT_EQ(CountLogs(engine::LogType::Exception, "due livelli sotto"), 1);
+}
+
 engine::Routine AttendiGruppo(ParallelCoroutine* p, bool* fine) {
   co_await p->WaitForAll();
   *fine = true;
@@ -196,6 +231,35 @@ TEST_F(RoutineTest, ParallelRoutinesAreAllWaitedFor) {
   h.Step(5);
   EXPECT_TRUE(fine);
   EXPECT_EQ(log.back(), "aggiunto-");
+}
+
+TEST_F(RoutineTest, ParallelTakesRoutinesAlreadyRunning) {
+  auto& c = engine::GameObject::Create("owner")->AddComponent<CoroutineQueueComponent>();
+  std::vector<std::string> log;
+  ParallelCoroutine p;
+  p.Add(c.StartCoroutine(Passi(&log, "lungo", 6)));
+  p.Add(c.StartCoroutine(Passi(&log, "corto", 1)));
+  p.Add(c.StartCoroutine(Passi(&log, "subito", 0)));  // already over when added
+  p.Add(engine::RoutineHandle{});
+  bool fine = false;
+  c.StartCoroutine(AttendiGruppo(&p, &fine));
+  h.Step(4);
+  EXPECT_FALSE(fine);
+  h.Step(4);
+  EXPECT_TRUE(fine);
+  EXPECT_EQ(log, (std::vector<std::string>{"lungo+", "corto+", "subito+", "subito-", "corto-", "lungo-"}));
+
+  // A running routine stopped by its owner counts as ended.
+  ParallelCoroutine q;
+  engine::RoutineHandle fermato = c.StartCoroutine(Passi(&log, "fermato", 100));
+  q.Add(fermato);
+  bool fineQ = false;
+  c.StartCoroutine(AttendiGruppo(&q, &fineQ));
+  h.Step(2);
+  EXPECT_FALSE(fineQ);
+  c.StopCoroutine(fermato);
+  h.Step(2);
+  EXPECT_TRUE(fineQ);
 }
 
 }  // namespace

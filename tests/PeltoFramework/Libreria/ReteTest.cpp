@@ -177,18 +177,21 @@ TEST_F(ReteTest, ConnectionTestSetsConnessoEvenWithoutCallbacks) {
   EXPECT_FALSE(nm.connesso());
 }
 
-TEST_F(ReteTest, WithoutTheMakersHostNothingIsSent) {
+TEST_F(ReteTest, WithoutTheMakersHostNothingIsSentAndTheCallerHearsAFailure) {
   engine::Settings::SetOverride("net.makerHost", "");
   NetworkManager nm(proprietario);
-  int chiamate = 0;
-  nm.CheckConnection([&] { ++chiamate; }, [&] { ++chiamate; });
+  int successi = 0, fallimenti = 0;
+  nm.CheckConnection([&] { ++successi; }, [&] { ++fallimenti; });
+  std::string errore;
+  nm.ScaricaValore("", [&](const std::string&) { ++successi; }, [&](const std::string& e) { errore = e; });
+  ASSERT_TRUE(Aspetta([&] { return fallimenti == 1 && !errore.empty(); }, 1));
+  EXPECT_EQ(0, successi);
+  EXPECT_FALSE(nm.connesso());
   EXPECT_FALSE(nm.isCheckingConnection());
-  auto* scarica = &engine::GameObject::Create("scarica")->AddComponent<ScaricaValoreInternet>();
-  EXPECT_EQ("", scarica->urlValoreDaScaricare);
-  scarica->ScaricaValore();
-  AspettaFrame(0.1);
-  EXPECT_EQ(0, chiamate);
-  EXPECT_FALSE(scarica->networkManager->isScaricandoValore());
+  EXPECT_FALSE(nm.isScaricandoValore());
+  EXPECT_EQ("empty URL", errore);
+  AspettaFrame(0.05);
+  EXPECT_EQ(1, fallimenti) << "one answer per request";
   EXPECT_EQ(0, server.Richieste("/Games/ConnectionTest.txt"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/audio/components/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
@@ -418,6 +419,36 @@ TEST_F(TweenTest, BezierMoveFollowsObjectsThatMove) {
   ExpectVec(go->transform().position(), {2, 2, 0});
 }
 
+TEST_F(TweenTest, ABezierCurveGivenByReferenceIsFollowedAsItIsEdited) {
+  GameObject* go = Oggetto();
+  // Straight from (0,0,0) to (4,0,0), evenly: at t = 0.5 the point is (2,0,0).
+  CurvaBezier curva(Vector3(0, 0, 0), Vector3(4.0f / 3, 0, 0), Vector3(8.0f / 3, 0, 0), Vector3(4, 0, 0));
+  PeltoTween::Muovi(go, curva, 1.0f);
+  Frame(2);
+  ExpectVec(go->transform().position(), {2, 0, 0});
+  // Lift the whole far half: the next step already uses the new points.
+  curva.manigliaFinale = {8.0f / 3, 4, 0};
+  curva.puntoFinale = {4, 4, 0};
+  Frame();
+  // t = 0.75: 3(0.25)(0.75)^2 * 4 + (0.75)^3 * 4
+  const float y = 3 * 0.25f * 0.5625f * 4 + 0.421875f * 4;
+  ExpectVec(go->transform().position(), {3, y, 0});
+  Frame(2);
+  ExpectVec(go->transform().position(), {4, 4, 0});
+
+  // A curve that goes away while it is followed leaves the tween on the points it last saw.
+  GameObject* altro = Oggetto("altro");
+  auto breve = std::make_unique<CurvaBezier>(Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 0, 0));
+  PeltoTween::Muovi(altro, *breve, 1.0f);
+  Frame();
+  breve->puntoFinale = {2, 2, 0};
+  breve->manigliaFinale = {2, 2, 0};
+  Frame();  // seen here
+  breve.reset();
+  Frame(3);
+  ExpectVec(altro->transform().position(), {2, 2, 0});
+}
+
 TEST_F(TweenTest, ShakeVibratesAroundHomeAndComesBack) {
   Avvia(0.01);
   engine::Random::InitState(7);
@@ -554,9 +585,8 @@ TEST_F(TweenTest, DestroyedObjectCancelsItsTweensWithTheirCallbackAndRemovesThem
     ++annullati;
   });
   engine::Destroy(go);
-  Frame();  // the object goes at the end of this frame
   EXPECT_EQ(annullati, 0);
-  Frame();
+  Frame();  // the object goes at the end of this frame, and its tweens with it
   EXPECT_EQ(annullati, 2);
   EXPECT_FALSE(PeltoTween::IsTweening(normale));
   EXPECT_FALSE(PeltoTween::IsTweening(ostinato));
@@ -567,6 +597,98 @@ TEST_F(TweenTest, DestroyedObjectCancelsItsTweensWithTheirCallbackAndRemovesThem
   // CancellaTutti has nothing left to skip.
   PeltoTween::CancellaTutti();
   EXPECT_EQ(annullati, 2);
+}
+
+namespace {
+// Animates its own object from its own code, with callbacks that capture `this`, as games do.
+class Bersaglio : public engine::Component {
+ public:
+  int valore = 7;
+  std::vector<int>* letti = nullptr;
+  void Start() override {
+    PeltoTween::Muovi(&gameObject(), Vector3(1, 0, 0), 1.0f)->SetOnCancel([this] { letti->push_back(valore); });
+  }
+};
+
+// Stores callbacks on another object from its Start, from a routine and as a run-time listener.
+class Registra : public engine::Component {
+ public:
+  GameObject* bersaglio = nullptr;
+  engine::Event<>* evento = nullptr;
+  int* chiamate = nullptr;
+  void Start() override {
+    PeltoTween::DelayedCall(bersaglio, [this] { ++*chiamate; }, 0.5f);
+    PeltoTween::Valore(bersaglio, 0.0f, 1.0f, 1.0f)->SetOnUpdate([this](float) { ++*chiamate; });
+    evento->AddListener([this] { ++*chiamate; });
+    StartCoroutine(Dopo(this));
+  }
+  static engine::Routine Dopo(Registra* self) {
+    co_await engine::NextFrame{};
+    int* conto = self->chiamate;
+    PeltoTween::DelayedCall(self->bersaglio, [self] { ++*self->chiamate; }, 0.5f)->SetOnComplete([conto] { ++*conto; });
+  }
+};
+}  // namespace
+
+TEST_F(TweenTest, ACancelCallbackReadsTheComponentsOfItsDestroyedTargetWhileTheyLive) {
+  std::vector<int> letti;
+  GameObject* radice = Oggetto("radice");
+  GameObject* figlio = GameObject::Create("figlio", &radice->transform());
+  for (GameObject* g : {radice, figlio}) g->AddComponent<Bersaglio>().letti = &letti;
+  figlio->GetComponent<Bersaglio>()->valore = 8;
+  Frame();  // Start makes the tweens
+  ASSERT_EQ(Motore().tweenAttivi, 2);
+  engine::Destroy(radice);
+  Frame();
+  EXPECT_EQ(letti, (std::vector<int>{7, 8})) << "once each, at the destruction, from live components";
+  EXPECT_EQ(Motore().tweenAttivi, 0);
+  Frame(3);
+  EXPECT_EQ(letti.size(), 2u);
+}
+
+TEST_F(TweenTest, CallbacksStoredByAComponentAreDroppedOnceItIsGone) {
+  GameObject* bersaglio = Oggetto("bersaglio");
+  engine::Event<> evento;
+  int chiamate = 0;
+  GameObject* autore = Oggetto("autore");
+  Registra& r = autore->AddComponent<Registra>();
+  r.bersaglio = bersaglio;
+  r.evento = &evento;
+  r.chiamate = &chiamate;
+  Frame(2);  // Start, then the routine's tween
+  ASSERT_EQ(Motore().tweenAttivi, 3);
+  chiamate = 0;
+  engine::DestroyImmediate(autore);
+  evento.Invoke();
+  Frame(8);
+  EXPECT_EQ(chiamate, 0);
+  EXPECT_EQ(evento.listenerCount(), 0);
+  EXPECT_EQ(Motore().tweenAttivi, 0) << "the tweens themselves still run their course";
+
+  // The same from outside any component: nothing binds them.
+  PeltoTween::DelayedCall(bersaglio, [&] { ++chiamate; }, 0.25f);
+  evento.AddListener([&] { ++chiamate; });
+  evento.Invoke();
+  Frame(2);
+  EXPECT_EQ(chiamate, 2);
+}
+
+TEST_F(TweenTest, AnExplicitOwnerOverridesTheRegisteringComponent) {
+  GameObject* bersaglio = Oggetto("bersaglio");
+  GameObject* vivo = Oggetto("vivo");
+  int chiamate = 0;
+  {
+    GameObject* autore = Oggetto("autore");
+    engine::Component& c = autore->AddComponent<Bersaglio>();
+    autore->SetActive(false);  // no Start: it makes no tween of its own
+    engine::RunningOwnerScope scope(&c);  // as inside c's own code
+    PeltoTween::DelayedCall(bersaglio, [&] { ++chiamate; }, 0.25f)->SetOwner(vivo);
+    PeltoTween::DelayedCall(bersaglio, [&] { ++chiamate; }, 0.25f)->SetOwner(nullptr);
+    PeltoTween::DelayedCall(bersaglio, [&] { chiamate += 100; }, 0.25f);
+    engine::DestroyImmediate(autore);
+  }
+  Frame(3);
+  EXPECT_EQ(chiamate, 2);
 }
 
 TEST_F(TweenTest, CallbacksBoundToAnOwnerAreDroppedOnceItIsGone) {

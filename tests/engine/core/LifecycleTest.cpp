@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -226,3 +227,94 @@ TEST_F(CoreTest, LookupsIncludeInactiveOnlyWhenAsked) {
   EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 1u);
   EXPECT_EQ(kid->GetComponentInParent<Transform>(true), &kid->transform());
 }
+
+namespace {
+// Notes which owner the engine reports while each of its hooks and its routine run, and adds a
+// listener from its Update.
+class Custode : public Component {
+ public:
+  std::vector<std::pair<std::string, ObjectId>>* visti = nullptr;
+  Event<>* evento = nullptr;
+  int* chiamate = nullptr;
+  void Awake() override { Nota("Awake"); }
+  void Start() override {
+    Nota("Start");
+    StartCoroutine(Giro(this));
+  }
+  void Update() override {
+    Nota("Update");
+    if (evento && !aggiunto_) {
+      aggiunto_ = true;
+      evento->AddListener([this] { ++*chiamate; });
+      evento->AddListener(nullptr, [c = chiamate] { *c += 100; });
+    }
+  }
+  void OnDestroy() override { Nota("OnDestroy"); }
+  void Nota(const char* cosa) {
+    if (visti) visti->push_back({cosa, RunningOwner()});
+  }
+  static Routine Giro(Custode* self) {
+    co_await NextFrame{};
+    self->Nota("routine");
+  }
+
+ private:
+  bool aggiunto_ = false;
+};
+}  // namespace
+
+TEST_F(CoreTest, TheRunningOwnerIsTheComponentWhoseCodeRuns) {
+  std::vector<std::pair<std::string, ObjectId>> visti;
+  Event<> evento;
+  int chiamate = 0;
+  GameObject* g = GameObject::Create("g");
+  g->SetActive(false);
+  Custode& c = g->AddComponent<Custode>();
+  c.visti = &visti;
+  c.evento = &evento;
+  c.chiamate = &chiamate;
+  g->SetActive(true);
+  engine.Step(0.02);
+  engine.Step(0.02);
+  EXPECT_EQ(RunningOwner(), ObjectId{}) << "none outside the engine's calls";
+  const ObjectId id = c.id();
+  Destroy(g);
+  engine.Step(0.02);
+  std::vector<std::string> nomi;
+  for (const auto& [cosa, chi] : visti) {
+    nomi.push_back(cosa);
+    EXPECT_EQ(chi, id) << cosa;
+  }
+  EXPECT_EQ(nomi, (std::vector<std::string>{"Awake", "Start", "Update", "Update", "routine", "Update", "OnDestroy"}));
+
+  // Its listener went with it; the one added with no owner stays.
+  evento.Invoke();
+  EXPECT_EQ(chiamate, 100);
+  EXPECT_EQ(evento.listenerCount(), 1);
+}
+
+TEST_F(CoreTest, DestroyWatchersHearOfEachTreeWhileItsComponentsLive) {
+  std::vector<std::vector<std::string>> alberi;
+  std::vector<std::string> etichette;
+  engine.AddDestroyWatcher([&](std::span<GameObject* const> oggetti) {
+    std::vector<std::string> nomi;
+    for (GameObject* o : oggetti) {
+      nomi.push_back(o->name);
+      if (auto* p = o->GetComponent<Probe>()) etichette.push_back(p->label);
+    }
+    alberi.push_back(nomi);
+  });
+  GameObject* radice = GameObject::Create("radice");
+  radice->AddComponent<Probe>().label = "r";
+  GameObject* figlio = GameObject::Create("figlio", &radice->transform());
+  figlio->AddComponent<Probe>().label = "f";
+  GameObject* solo = GameObject::Create("solo");
+  engine.Step(0.02);
+  Destroy(radice);
+  Destroy(solo);
+  EXPECT_TRUE(alberi.empty()) << "nothing before the end of the frame";
+  engine.Step(0.02);
+  EXPECT_EQ(alberi, (std::vector<std::vector<std::string>>{{"radice", "figlio"}, {"solo"}}));
+  EXPECT_EQ(etichette, (std::vector<std::string>{"r", "f"}));
+}
+

@@ -230,7 +230,7 @@ TEST_F(BottoneTest, MovementPartMovesFromTheRestPositionAndBack) {
   EXPECT_NEAR(e.gameObject->transform().localPosition().y, riposo.y, 1e-3);
 }
 
-TEST_F(BottoneTest, AButtonAuthoredOffStartsWithTheDisabledLook) {
+TEST_F(BottoneTest, AButtonAuthoredOffStartsWithTheDisabledLookAndStillInteractable) {
   Image& img = MakeImage(root(), "Spento", {0, 0}, {200, 100});
   img.gameObject().SetActive(false);
   Bottone& b = img.gameObject().AddComponent<Bottone>();
@@ -244,9 +244,10 @@ TEST_F(BottoneTest, AButtonAuthoredOffStartsWithTheDisabledLook) {
   ASSERT_TRUE(tipo->FindField("attivo")->set(&b, Value(false)));
   img.gameObject().SetActive(true);
   EXPECT_FALSE(b.IsAttivo());
-  EXPECT_FALSE(b.IsInteractable());
+  EXPECT_TRUE(b.IsInteractable()) << "only Attiva, Disattiva and the interaction switches change it";
   EXPECT_NEAR(ScalaDi(b).x, 0.8f, 1e-6);
   EXPECT_EQ(b.elementi[0].graphic.get(), &img);
+  b.DisattivaInterazione();
   h.Tap(0, At(0, 0));
   EXPECT_TRUE(Eventi().empty());
   b.Attiva();

@@ -255,6 +255,46 @@ TEST_F(DraggableTest, ThreeDimensionalBodyFollowsTheFingerInTheCameraPlane) {
   h.Step();
 }
 
+TEST_F(DraggableTest, PerspectiveDragWithoutTheOrthographicPlaneKeepsTheGrabDistance) {
+  Physics::SetGravity({0, 0, 0});
+  camera->orthographic = false;
+  camera->fieldOfView = 60;
+  GameObject* g = GameObject::Create("Cubo");
+  g->AddComponent<BoxCollider>();
+  Rigidbody& rb = g->AddComponent<Rigidbody>();
+  Touchable& t = g->AddComponent<Touchable>();
+  t.layerMask = LayerMask(-1);
+  Draggable& d = g->AddComponent<Draggable>();
+  d.usaPianoOrthographic = false;
+  Collega(t, d);
+  h.Step();
+  h.FingerDown(0, Px({0, 0, -0.5f}));
+  h.Step();
+  ASSERT_EQ(d.numeroVincoli(), 1);
+  auto origine = [&](Vector3 world) {
+    Vector3 vp = camera->WorldToViewportPoint(world);
+    vp.z = 0;
+    return camera->ViewportPointToRay(vp).origin;
+  };
+  const Vector3 occhio = origine({0, 0, -0.5f});
+  const float presa = Vector3::Distance(occhio, {0, 0, -0.5f});
+  for (int i = 1; i <= 30; ++i) {
+    h.FingerMove(0, Px({1.5f * i / 30, 0, -0.5f}));
+    h.Step();
+  }
+  h.RunFor(1.5);
+  // The grab point comes to the finger's ray at the distance it was grabbed at.
+  const Vector3 a = d.listaVincoli.at(0)->anchor;
+  const Vector3 dito = origine({1.5f, 0, -0.5f});
+  EXPECT_NEAR(Vector3::Distance(a, dito), presa, 0.2f);
+  EXPECT_NEAR(a.y, 0.0f, 0.2f);
+  EXPECT_GT(a.x, 1.0f);
+  EXPECT_GT(rb.position().x, 0.8f) << "the body came along";
+  h.FingerUp(0);
+  h.Step();
+  EXPECT_EQ(d.numeroVincoli(), 0);
+}
+
 TEST_F(DraggableTest, DragRigidbodyAllowsAtMostItsLimitAndCountsOnlyRealGrabs) {
   Physics::SetGravity({0, 0, 0});
   // A full-screen 2D area whose touchable feeds the 3D grab recorder.

@@ -185,6 +185,62 @@ TEST_F(JoystickMobileTest, FloatingJoystickShowsUpUnderTheFinger) {
   EXPECT_FALSE(base->activeSelf());
 }
 
+namespace {
+// Blue's joystick beside red's: the upper half of the screen, base at (360, 960).
+GameObject* JoystickBlu(JoystickMobile*& out) {
+  Canvas* canvas = GameObject::Find("Canvas")->GetComponent<Canvas>();
+  GameObject* root = Rettangolo(canvas->transform(), "JoystickBlu", {0, 0}, {720, 1280});
+  GameObject* trigger = Rettangolo(root->transform(), "Trigger", {0, 320}, {720, 640});
+  trigger->AddComponent<Image>().color = Color(1, 1, 1, 0.01f);
+  GameObject* base = Rettangolo(root->transform(), "Base", {0, 320}, {200, 200});
+  GameObject* manopola = Rettangolo(base->transform(), "Manopola", {0, 0}, {60, 60});
+  GameObject* limite = Rettangolo(base->transform(), "Limite", {0, 0}, {2, 2});
+  out = &root->AddComponent<JoystickMobile>();
+  out->triggerJoystick = trigger;
+  out->graficaJoystick = base;
+  out->manopola = static_cast<RectTransform*>(&manopola->transform());
+  out->limitatoreDistanzaMassima = static_cast<RectTransform*>(&limite->transform());
+  return root;
+}
+}  // namespace
+
+TEST_F(JoystickMobileTest, TwoJoysticksHeldAtOnceFollowTheirOwnFingers) {
+  JoystickMobile* blu = nullptr;
+  JoystickBlu(blu);
+  Canvas::ForceUpdateCanvases();
+  h.Step();
+  const Vector2 centroBlu{360, 960};
+  h.FingerDown(0, centro + Vector2(50, 0));
+  h.FingerDown(1, centroBlu + Vector2(0, -50));
+  h.RunFor(1.0);
+  ASSERT_TRUE(j->isPremuto);
+  ASSERT_TRUE(blu->isPremuto);
+  EXPECT_NEAR(j->direzione.x, 1.0f, 2e-3);
+  EXPECT_NEAR(j->direzione.y, 0.0f, 2e-3);
+  EXPECT_NEAR(blu->direzione.x, 0.0f, 2e-3);
+  EXPECT_NEAR(blu->direzione.y, -1.0f, 2e-3);
+
+  // Each follows its own finger only.
+  h.FingerMove(0, centro + Vector2(0, 50));
+  h.RunFor(1.0);
+  EXPECT_NEAR(j->direzione.y, 1.0f, 2e-3);
+  EXPECT_NEAR(blu->direzione.y, -1.0f, 2e-3) << "blue did not follow red's finger";
+  h.FingerMove(1, centroBlu + Vector2(-50, 0));
+  h.RunFor(1.0);
+  EXPECT_NEAR(blu->direzione.x, -1.0f, 2e-3);
+  EXPECT_NEAR(j->direzione.y, 1.0f, 2e-3) << "red did not follow blue's finger";
+
+  // Lifting one finger releases only its joystick.
+  h.FingerUp(1);
+  h.Step();
+  EXPECT_FALSE(blu->isPremuto);
+  EXPECT_TRUE(j->isPremuto);
+  EXPECT_NEAR(j->direzione.y, 1.0f, 2e-3);
+  h.FingerUp(0);
+  h.Step();
+  EXPECT_FALSE(j->isPremuto);
+}
+
 // ---- world joystick ----
 
 namespace {

@@ -71,8 +71,8 @@ class RegistroEventi : public Component {
   void OnSwipe(Tocco* t) { Nota("Swipe", t); }
   void OnDoubleTap(Tocco* t) { Nota("DoubleTap", t); }
   void OnCancel(Tocco* t) { Nota("Cancel", t); }
-  void OnGesture(Gesture* g) { eventiGesture.push_back(g ? "gesture" : "null"); }
-  std::vector<std::string> eventiGesture;
+  void OnGesture(Gesture* g) { eventiGestures.push_back(g ? "gesture" : "null"); }
+  std::vector<std::string> eventiGestures;
 
   // The events without the onKeep of every loop, and with runs of onDrag folded into one.
   std::vector<std::string> Sequenza() const {

@@ -171,6 +171,57 @@ TEST_F(ToccoTest, TapRecordCarriesPositionsTimesAndKeepsEveryLoop) {
   EXPECT_FALSE(ref) << "an ended record is gone after the frame in which it ended";
 }
 
+TEST_F(ToccoTest, AKeptRecordKeepsItsLastValuesAfterItsReleaseAndItsOwner) {
+  Touchable& t = Pezzo("Pezzo", {1, -2, 0});
+  h.Step();
+  ToccoTenuto rilasciato, annullato;
+  Vector3 ultimo;
+  t.eventiTocco.onKeep.AddListener([&](Tocco* x) { ultimo = x->posizioneWorld; });
+  int premuti = 0;
+  t.eventiTocco.onPress.AddListener([&](Tocco* x) { (premuti++ == 0 ? rilasciato : annullato) = x; });
+  h.FingerDown(0, Px({1.5f, -2, 0}));
+  h.Step(2);
+  h.FingerMove(0, Px({2, -1, 0}));
+  h.Step(2);
+  h.FingerUp(0);
+  h.Step(5);  // well past the frame in which it ended
+  ASSERT_TRUE(rilasciato);
+  EXPECT_TRUE(t.listaTocchi.empty());
+  EXPECT_EQ(rilasciato->fingerId, 0);
+  EXPECT_TRUE(rilasciato->isDistrutto);
+  EXPECT_NEAR(rilasciato->posizioneWorld.x, 2.0f, 1e-3);
+  EXPECT_NEAR(rilasciato->posizioneWorld.y, -1.0f, 1e-3);
+  EXPECT_EQ(rilasciato->posizioneWorld, ultimo);
+  EXPECT_NEAR(rilasciato->tempoTocco, 4.0f / 60, 1e-4) << "no longer stepped";
+  EXPECT_EQ(rilasciato->GetTouchable(), &t);
+
+  // A record cancelled by its owner's deactivation, kept past its owner's destruction.
+  h.FingerDown(1, Px({0, -2, 0}));
+  h.Step();
+  engine::Destroy(&t.gameObject());
+  h.Step(3);
+  ASSERT_TRUE(annullato);
+  EXPECT_NE(annullato.get(), rilasciato.get());
+  EXPECT_FALSE(annullato->isDistrutto);
+  EXPECT_EQ(annullato->GetTouchable(), nullptr) << "its owner is gone";
+  EXPECT_FALSE(annullato->IsOverUI());
+  EXPECT_NEAR(annullato->GetScreenPosition(true).x, Px({0, -2, 0}).x / 720.0f, 1e-4);
+
+  // The last handle lets go: the record goes at the end of that frame.
+  Ref<Tocco> segue(annullato.get());
+  ToccoTenuto copia = annullato;
+  annullato.reset();
+  h.Step();
+  EXPECT_TRUE(segue) << "a copy still keeps it";
+  copia = ToccoTenuto();
+  EXPECT_TRUE(segue) << "alive until the end of the frame";
+  h.Step();
+  EXPECT_FALSE(segue);
+  EXPECT_FALSE(copia);
+  h.FingerUp(1);
+  h.Step();
+}
+
 TEST_F(ToccoTest, WorldPointStaysAtTheLastPointOnTheObjectAndZIsTheOwnersZ) {
   Touchable& t = Pezzo("Pezzo", {0, 0, 3}, {2, 2});
   h.Step();
@@ -462,15 +513,15 @@ TEST_F(ToccoTest, GesturePinchAndEnd) {
   Touchable& t = Pezzo("Pezzo", {0, 0, 0}, {11, 19});
   RegistroEventi& r = t.gameObject().AddComponent<RegistroEventi>();
   int inizio = 0, pinchBegin = 0, pinchChanged = 0, fine = 0, pan = 0;
-  toccotest::Autora(t.eventiGesture.onGestureBegin, r, "OnGesture");
-  toccotest::Autora(t.eventiGesture.onPinchBegin, r, "OnGesture");
-  toccotest::Autora(t.eventiGesture.onPinchChanged, r, "OnGesture");
-  toccotest::Autora(t.eventiGesture.onGestureEnd, r, "OnGesture");
-  t.eventiGesture.onGestureBegin.AddListener([&](Gesture*) { ++inizio; });
-  t.eventiGesture.onPinchBegin.AddListener([&](Gesture*) { ++pinchBegin; });
-  t.eventiGesture.onPinchChanged.AddListener([&](Gesture*) { ++pinchChanged; });
-  t.eventiGesture.onGestureEnd.AddListener([&](Gesture*) { ++fine; });
-  t.eventiGesture.onPanBegin.AddListener([&](Gesture*) { ++pan; });  // not authored: never raised
+  toccotest::Autora(t.eventiGestures.onGestureBegin, r, "OnGesture");
+  toccotest::Autora(t.eventiGestures.onPinchBegin, r, "OnGesture");
+  toccotest::Autora(t.eventiGestures.onPinchChanged, r, "OnGesture");
+  toccotest::Autora(t.eventiGestures.onGestureEnd, r, "OnGesture");
+  t.eventiGestures.onGestureBegin.AddListener([&](Gesture*) { ++inizio; });
+  t.eventiGestures.onPinchBegin.AddListener([&](Gesture*) { ++pinchBegin; });
+  t.eventiGestures.onPinchChanged.AddListener([&](Gesture*) { ++pinchChanged; });
+  t.eventiGestures.onGestureEnd.AddListener([&](Gesture*) { ++fine; });
+  t.eventiGestures.onPanBegin.AddListener([&](Gesture*) { ++pan; });  // not authored: never raised
   h.Step();
   h.FingerDown(1, Px({-1, 0, 0}));
   h.FingerDown(2, Px({1, 0, 0}));
@@ -502,8 +553,8 @@ TEST_F(ToccoTest, GestureRotationAcrossTheDownDirectionJumpsAndBegins) {
   Touchable& t = Pezzo("Pezzo", {0, 0, 0}, {11, 19});
   t.permettiSoloUnGestureAllaVolta = true;
   RegistroEventi& r = t.gameObject().AddComponent<RegistroEventi>();
-  toccotest::Autora(t.eventiGesture.onRotateBegin, r, "OnGesture");
-  toccotest::Autora(t.eventiGesture.onPinchBegin, r, "OnGesture");
+  toccotest::Autora(t.eventiGestures.onRotateBegin, r, "OnGesture");
+  toccotest::Autora(t.eventiGestures.onPinchBegin, r, "OnGesture");
   h.Step();
   // First finger straight below the second: the line points opposite to the camera's up.
   h.FingerDown(1, Px({-0.05f, -1, 0}));
@@ -515,7 +566,7 @@ TEST_F(ToccoTest, GestureRotationAcrossTheDownDirectionJumpsAndBegins) {
   EXPECT_GT(std::abs(g->deltaRotazione), 300.0f) << "the angle wraps from about 180 to about -180";
   EXPECT_TRUE(g->hasRotated);
   EXPECT_FALSE(g->hasPinched);
-  EXPECT_EQ(r.eventiGesture.size(), 1u);
+  EXPECT_EQ(r.eventiGestures.size(), 1u);
   h.FingerUp(1);
   h.FingerUp(2);
   h.Step();
@@ -525,8 +576,8 @@ TEST_F(ToccoTest, DisablingCancelsRecordsEndsTheGestureAndDropsPendingTaps) {
   Touchable& t = Pezzo("Pezzo", {0, 0, 0}, {11, 19});
   RegistroEventi& r = ConRegistro(t);
   int fine = 0;
-  toccotest::Autora(t.eventiGesture.onGestureEnd, r, "OnGesture");
-  t.eventiGesture.onGestureEnd.AddListener([&](Gesture*) { ++fine; });
+  toccotest::Autora(t.eventiGestures.onGestureEnd, r, "OnGesture");
+  t.eventiGestures.onGestureEnd.AddListener([&](Gesture*) { ++fine; });
   h.Step();
   h.Tap(0, Px({3, 3, 0}));
   ASSERT_EQ(t.listaIstanzeTap.size(), 1u);
@@ -598,4 +649,28 @@ TEST_F(ToccoTest, ThreeDimensionalOwnerSeesFingersOverTheUIOnlyWhenAllowed) {
   h.Step();
   h.Tap(0, Px({-0.5f, 4, 0}));
   EXPECT_EQ(rp.Conta("Press"), 1);
+}
+
+TEST_F(ToccoTest, PerspectiveCameraTouchesAThreeDimensionalCollider) {
+  camera->orthographic = false;
+  camera->fieldOfView = 60;
+  GameObject* cubo = GameObject::Create("Cubo");
+  cubo->transform().SetPosition({1, 1, 0});
+  cubo->AddComponent<BoxCollider>().size = {2, 2, 2};
+  Touchable& t = cubo->AddComponent<Touchable>();
+  t.layerMask = LayerMask(-1);
+  RegistroEventi& r = ConRegistro(t);
+  h.Step();
+  // The finger over a point of the front face (z = -1): the ray through it meets the face there.
+  h.Tap(0, Px({1.5f, 1.25f, -1}));
+  ASSERT_EQ(r.Conta("Press"), 1);
+  const Vector3 p = r.Ultima("Press").posizioneWorld;
+  // (The 3D world rounds the box by a small margin.)
+  EXPECT_NEAR(p.x, 1.5f, 0.01f);
+  EXPECT_NEAR(p.y, 1.25f, 0.01f);
+  EXPECT_NEAR(p.z, -1.0f, 0.01f);
+  EXPECT_TRUE(r.Ultima("Press").isOnGameObject);
+  // Beside the cube, seen in perspective: nothing.
+  h.Tap(0, Px({3.5f, 1, -1}));
+  EXPECT_EQ(r.Conta("Press"), 1);
 }
