@@ -141,7 +141,7 @@ bool Leggi(const std::string& testo, void* valore, const Descrittore& d) {
   try {
     j = json::parse(testo);
   } catch (const json::exception& e) {
-    throw std::runtime_error(std::string("SaveManager: the save file is not valid JSON (") + e.what() + ")");
+    throw std::runtime_error("SaveManager: the save file is not valid JSON (" + engine::Excerpt(e.what(), 200) + ")");
   }
   if (!j.is_object()) return false;
   auto it = j.find("valore");

@@ -155,7 +155,9 @@ bool PrefStore::OpenFile(std::string* error, bool& damaged) {
   }
   if (hadTable.empty() && (dbSize >= 0 || walSize > 0)) {
     LogError("PrefStore: " + path_ + " was there but held no preferences (" +
-             (dbSize == 0 ? std::string("the file is empty") : std::string("no preference table")) +
+             (dbSize < 0    ? std::string("the file is gone, only its log was left")
+              : dbSize == 0 ? std::string("the file is empty")
+                            : std::string("no preference table")) +
              "); starting with no preferences");
   }
 
@@ -178,8 +180,8 @@ bool PrefStore::OpenFile(std::string* error, bool& damaged) {
     const long long used = logFrames > 0 ? kWalHeader + logFrames * (kFrameHeader + page) : 0;
     if (page > 0 && walSize > used) {
       LogError("PrefStore: the write-ahead log of " + path_ + " held " + std::to_string(walSize - used) +
-               " bytes that could not be read (damaged, or a write cut short); the last change before it "
-               "may be lost");
+               " bytes that could not be read (damaged, or a write cut short); the change being written "
+               "then is lost");
     }
   }
 
