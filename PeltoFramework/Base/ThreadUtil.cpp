@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "PeltoFramework/Base/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -88,6 +89,16 @@ void ThreadUtil::RunOnMainThread(const engine::Object* owner, std::function<void
 
 void ThreadUtil::CallLater(float seconds, std::function<void()> action,
                            std::function<void(engine::RoutineHandle)> callback) {
+  // Asked from a component's code on the main thread: bound to that component, like every stored
+  // callback, and run as its code.
+  const engine::ObjectId owner = engine::Logger::OnMainThread() ? engine::RunningOwner() : engine::ObjectId{};
+  if (owner && action) {
+    action = [owner, a = std::move(action)] {
+      if (!engine::ResolveObject(owner)) return;
+      engine::RunningOwnerScope scope(owner);
+      a();
+    };
+  }
   RunOnMainThread([seconds, action = std::move(action), callback = std::move(callback)] {
     if (!action) throw std::invalid_argument("cannot run null!");
     engine::RoutineHandle h = StartCoroutine(CallLaterCo(seconds, action));

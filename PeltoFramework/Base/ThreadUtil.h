@@ -40,7 +40,8 @@ class ThreadUtil {
   static void RunOnMainThread(const engine::Object* owner, std::function<void()> action);
 
   // Runs `action` after `seconds` of game time (a time scale of 0 holds it), from a routine of the
-  // pump; `callback`, when set, receives the routine's handle.
+  // pump; `callback`, when set, receives the routine's handle. Asked from a component's code on
+  // the main thread, the action is bound to that component: dropped when it is gone by then.
   static void CallLater(float seconds, std::function<void()> action,
                         std::function<void(engine::RoutineHandle)> callback = nullptr);
   static void CallLater(const engine::Object* owner, float seconds, std::function<void()> action);

@@ -21,6 +21,18 @@ std::atomic<uint32_t> g_serial{0};
 
 }  // namespace
 
+size_t detail::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void* Engine::Remember(size_t slot, void* service) {
+  if (tearingDown_) return service;  // services are going: look each one up again
+  if (serviceTable_.size() <= slot) serviceTable_.resize(slot + 1, nullptr);
+  serviceTable_[slot] = service;
+  return service;
+}
+
 static std::vector<void (*)(Engine&)>& Initializers() {
   static std::vector<void (*)(Engine&)> list;
   return list;
@@ -82,6 +94,7 @@ Engine::~Engine() {
   for (auto& slot : slots_) slot.object.reset();
   slots_.clear();
   hooks_.clear();
+  serviceTable_.clear();
   while (!serviceOrder_.empty()) {
     auto keep = serviceOrder_.back();
     serviceOrder_.pop_back();

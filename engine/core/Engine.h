@@ -34,6 +34,16 @@ namespace engine {
 
 class Scene;
 
+namespace detail {
+// A small number per service type, for the engine's direct lookup table.
+size_t NextServiceSlot();
+template <class S>
+size_t ServiceSlot() {
+  static const size_t slot = NextServiceSlot();
+  return slot;
+}
+}  // namespace detail
+
 enum class Phase { FrameStart, FixedStep, Input, Animation, LateFrame, Render, FrameEnd };
 
 struct EngineOptions {
@@ -68,20 +78,26 @@ class Engine {
 
   // Module services: one instance of S per context, created on first use, destroyed with the
   // context (in reverse order of creation).
+  // Looked up through a table indexed by a number per type (the queries of every frame ask for
+  // their module's service many times), with the map as the source of truth.
   template <class S>
   S& Service() {
+    const size_t slot = detail::ServiceSlot<S>();
+    if (slot < serviceTable_.size() && serviceTable_[slot]) return *static_cast<S*>(serviceTable_[slot]);
     auto it = services_.find(typeid(S));
-    if (it != services_.end()) return *static_cast<S*>(it->second.get());
+    if (it != services_.end()) return *static_cast<S*>(Remember(slot, it->second.get()));
     auto holder = std::shared_ptr<void>(new S(), [](void* p) { delete static_cast<S*>(p); });
     S* raw = static_cast<S*>(holder.get());
     services_.emplace(typeid(S), holder);
     serviceOrder_.push_back(holder);
-    return *raw;
+    return *static_cast<S*>(Remember(slot, raw));
   }
   template <class S>
   S* FindService() {
+    const size_t slot = detail::ServiceSlot<S>();
+    if (slot < serviceTable_.size() && serviceTable_[slot]) return static_cast<S*>(serviceTable_[slot]);
     auto it = services_.find(typeid(S));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    return it == services_.end() ? nullptr : static_cast<S*>(Remember(slot, it->second.get()));
   }
 
   // Frame hooks for engine modules; lower order first. Returns an id for RemoveHook.
@@ -165,6 +181,7 @@ class Engine {
   void DestroyObjectTree(GameObject& g);
   void ReleaseObject(Object* o);
   void PumpMainThreadQueue();
+  void* Remember(size_t slot, void* service);
 
   EngineOptions options_;
   TimeState time_;
@@ -192,6 +209,7 @@ class Engine {
   bool tearingDown_ = false;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
+  std::vector<void*> serviceTable_;  // by service slot; emptied before services are destroyed
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;
   Scene* dontDestroyScene_ = nullptr;

@@ -142,6 +142,7 @@ struct ExecuteEvents {
       Component* c = (i < kInline ? inlineHandlers[i] : more[i - kInline]).get();
       if (!c || !c->isActiveAndEnabled()) continue;  // a previous handler may have changed it
       if (H* h = dynamic_cast<H*>(c)) {
+        RunningOwnerScope scope(c);  // the handler's code runs now
         fn(*h, eventData);
         any = true;
       }

@@ -1338,6 +1338,7 @@ void World::SendSide(const ContactEvent& ev, bool sideA) {
     self = selfRef.get();
     Collider2D* other = otherRef.get();
     if (!self || !other) break;
+    RunningOwnerScope scope(c);  // the receiver's code runs now
     if (ev.trigger) {
       switch (ev.kind) {
         case ContactKind::Enter: Guarded("OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(*other); }); break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BaseTestUtil.h"
+#include "PeltoFramework/Base/CoroutineUtil.h"
 #include "PeltoFramework/Base/DelegateUtil.h"
 #include "PeltoFramework/Base/Log.h"
 #include "PeltoFramework/Base/ThreadUtil.h"
@@ -259,7 +260,15 @@ TEST_F(LogTest, CallLaterFromAWorkerRunsOnTheMainThreadAndOwnerBoundCallsDieWith
   auto* owner = engine::GameObject::Create("owner");
   int ownerCalls = 0;
   ThreadUtil::CallLater(owner, 0.5f, [&] { ++ownerCalls; });
+  // Asked from inside a component's code: bound to that component.
+  auto* autore = engine::GameObject::Create("autore");
+  engine::Component& componente = autore->AddComponent<Quorvane::Shared::Views::CoroutineQueueComponent>();
+  {
+    engine::RunningOwnerScope scope(&componente);
+    ThreadUtil::CallLater(0.5f, [&] { ++ownerCalls; });
+  }
   engine::Destroy(owner);
+  engine::Destroy(autore);
   h.RunFor(1);
   EXPECT_EQ(where, std::this_thread::get_id());
   EXPECT_EQ(ownerCalls, 0);

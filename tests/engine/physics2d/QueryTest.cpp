@@ -95,6 +95,28 @@ TEST_F(RayScene, DepthRangeAndStartingInside) {
   EXPECT_EQ(Physics2D::Raycast({4, 0}, {1, 0}).collider->gameObject().name, "Far");
 }
 
+TEST(Physics2DQueries, QueriesOfOneFrameSeeWhatMovedBetweenThem) {
+  Engine engine;
+  engine.Step(0.001);  // inside a frame from here on: no physics step runs
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* child = testing2d::Box("Child", {0, 0}, {1, 1});
+  child->transform().SetParent(&parent->transform());
+  GameObject* still = testing2d::Box("Still", {0, 3}, {1, 1});
+  ASSERT_EQ(Physics2D::OverlapPoint({0, 0}), child->GetComponent<Collider2D>());
+  // Moving the parent moves the child's shape for the next query of the same frame.
+  parent->transform().SetPosition({5, 0, 0});
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), child->GetComponent<Collider2D>());
+  child->transform().SetLocalPosition({0, -2, 0});
+  EXPECT_EQ(Physics2D::Raycast({5, 5}, {0, -1}).collider, child->GetComponent<Collider2D>());
+  EXPECT_NEAR(Physics2D::Raycast({5, 5}, {0, -1}).distance, 6.5f, 1e-4f);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 3}), still->GetComponent<Collider2D>());
+  // A shape edited on an object that stays put is seen from the next frame's first query.
+  still->GetComponent<BoxCollider2D>()->size = {4, 1};
+  engine.Step(0.001);
+  EXPECT_EQ(Physics2D::OverlapPoint({1.8f, 3}), still->GetComponent<Collider2D>());
+}
+
 TEST(Physics2DQueries, CircleCastHitsTheNearestOfTwoShapes) {
   Engine engine;
   Box("Crate", {3, 0}, {1, 1});
