@@ -91,8 +91,8 @@ class JsonLinesLog {
  public:
   JsonLinesLog(std::string fileName, std::string workerName);
   // Appends the record (file and memory); the file is written off the main thread.
-  void Append(nlohmann::json record);
-  std::vector<nlohmann::json> records() const;
+  void Append(nlohmann::ordered_json record);
+  std::vector<nlohmann::ordered_json> records() const;
   void ClearRecords();
   std::string path() const;
   void Flush() { worker_.Drain(); }
@@ -100,7 +100,7 @@ class JsonLinesLog {
  private:
   std::string fileName_;
   mutable std::mutex mutex_;
-  std::vector<nlohmann::json> records_;
+  std::vector<nlohmann::ordered_json> records_;
   ServiceWorker worker_;
 };
 
@@ -118,7 +118,7 @@ class AnalyticsService {
   // The value last set for a user property, if any.
   std::optional<std::string> userProperty(const std::string& name) const;
 
-  std::vector<nlohmann::json> records() const { return log_.records(); }
+  std::vector<nlohmann::ordered_json> records() const { return log_.records(); }
   void ClearRecords() { log_.ClearRecords(); }
   std::string path() const { return log_.path(); }
   void Flush() { log_.Flush(); }
@@ -140,7 +140,7 @@ class CrashReportService {
   void LogException(const std::string& typeName, const std::string& message);
   void LogException(const std::exception& e);  // the dynamic type's readable name
 
-  std::vector<nlohmann::json> records() const { return log_.records(); }
+  std::vector<nlohmann::ordered_json> records() const { return log_.records(); }
   void ClearRecords() { log_.ClearRecords(); }
   std::string path() const { return log_.path(); }
   void Flush() { log_.Flush(); }

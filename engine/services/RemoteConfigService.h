@@ -117,7 +117,6 @@ class RemoteConfigService {
   FetchInfo info_;
   std::deque<ScriptedFetch> scripted_;
   int networkFetches_ = 0;
-  std::string cachePath_;
   ServiceWorker worker_{"remote-config"};
 };
 
