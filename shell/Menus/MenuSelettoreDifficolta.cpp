@@ -139,6 +139,17 @@ void MenuSelettoreDifficolta::Reflect(engine::Reflector<MenuSelettoreDifficolta>
       .Method("PremiPlay", &MenuSelettoreDifficolta::PremiPlay);
 }
 
+void PressioneSlider::OnPointerDown(engine::PointerEventData&) {
+  if (menu) menu->SliderPremuto();
+}
+
+void PressioneSlider::OnPointerUp(engine::PointerEventData&) {
+  if (menu) menu->SliderLasciato();
+}
+
+void PressioneSlider::Reflect(engine::Reflector<PressioneSlider>& r) { r.Field("menu", &PressioneSlider::menu); }
+
 }  // namespace Quorvane::Vessaros::Menus
 
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Menus::MenuSelettoreDifficolta, Quorvane::Vessaros::Menus::MenuInterfaccia)
+ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Menus::PressioneSlider, engine::Component)

@@ -12,6 +12,7 @@
 #include "PeltoFramework/Base/Giocatore.h"
 #include "engine/math/Color.h"
 #include "engine/math/Curve.h"
+#include "engine/ui/EventInterfaces.h"
 #include "shell/Menus/MenuInterfaccia.h"
 
 namespace engine {
@@ -74,6 +75,15 @@ class MenuSelettoreDifficolta : public MenuInterfaccia {
 
  private:
   void Colora(float t);
+};
+
+// On the slider's object: tells the difficulty panel when a finger presses and lifts.
+class PressioneSlider : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+ public:
+  engine::Ref<MenuSelettoreDifficolta> menu;
+  void OnPointerDown(engine::PointerEventData&) override;
+  void OnPointerUp(engine::PointerEventData&) override;
+  static void Reflect(engine::Reflector<PressioneSlider>& r);
 };
 
 }  // namespace Quorvane::Vessaros::Menus
