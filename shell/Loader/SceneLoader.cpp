@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PeltoFramework/Libreria/PeltoFrameworkScene.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -66,7 +67,7 @@ void SceneLoader::Initialize() {
   }
   auto& es = gameObject().AddComponent<engine::EventSystem>();
   gameObject().AddComponent<engine::StandaloneInputModule>();
-  // The engine mixes to one global listener; there is no listener component to add.
+  gameObject().AddComponent<engine::AudioListener>();
   es.pixelDragThreshold = ScaledDragThreshold(es.pixelDragThreshold, engine::Screen::dpi());
   ActivateGameObjectsOnStart(ownSceneName);
   for (const std::string& name : loadedScenes)
