@@ -178,6 +178,7 @@ void Controller::AssegnaPuntoVittoria(Giocatore giocatore) {
 }
 
 void Controller::Reflect(engine::Reflector<Controller>& r) {
+  ReflectInit(r);
   r.Field("CPU", &Controller::CPU)
       .Field("impostazioneDifficolta", &Controller::impostazioneDifficolta)
       .Field("controllerMenu", &Controller::controllerMenu)

@@ -35,6 +35,8 @@
 namespace engine {
 class AudioSource;
 class RectMask2D;
+class RectTransform;
+class ScrollRect;
 class Text;
 class Transform;
 }  // namespace engine
@@ -43,6 +45,7 @@ namespace Quorvane::Vessaros {
 
 namespace Menus {
 class ControllerMenu;
+class BottoneGiocoContainer;
 }
 
 class Cooldown;
@@ -181,6 +184,22 @@ class Controller : public Singleton<Controller> {
   static double TempoAttivo();
   // Real time since start-up, background included (the ad clocks).
   static float TempoReale();
+
+  // ---- start-up, sessions, menu services (shell/Inizializzazione/ControllerInit.cpp) ----
+  int accensioni = 0;        // launches, mirrored in the preference "accensioni"
+  float volumeMusica = 0.4f;
+  engine::Ref<engine::Transform> singleGamesContainer;  // head of the single-player section
+  engine::Ref<engine::ScrollRect> menuScrollView;
+  engine::Ref<Menus::BottoneGiocoContainer> gameButtonsContainer, singleGameButtonsContainer;
+  int previousSessionCountOnEnterGame = 0;
+  engine::Routine InitializeCo();
+  engine::Routine InitialueAdManagerCo();
+  void OnEnterGame();
+  void OnApplicationPause(bool pause) override;
+  void Esci();
+  void OpenAppStore();
+  void ScrollToSinglePlayer();
+  static void ReflectInit(engine::Reflector<Controller>& r);
 
   void Awake() override;
   static void Reflect(engine::Reflector<Controller>& r);

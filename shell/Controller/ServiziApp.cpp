@@ -1,7 +1,13 @@
 #include "shell/Controller/ServiziApp.h"
 
+#include <stdexcept>
+
 #include "engine/core/Time.h"
+#include "shared/Ads/AdMob/AdMobInterstitial.h"
+#include "shared/Ads/AdPlacements.h"
+#include "shared/Ads/AdsManager.h"
 #include "shared/Models/GameUser.h"
+#include "shared/Models/RemoteConfigBase.h"
 #include "shared/Trackings/SessionTracking.h"
 #include "shared/Trackings/Tracking.h"
 
@@ -42,24 +48,47 @@ int LevelNumber(const std::string& id) {
   return u ? u->levelNumber : 0;
 }
 
-// ---- ads: what the facade answers before it has been given a provider ----
+// ---- ads ----
+
+namespace {
+const std::string& Banner() {
+  static const std::string nome = Ads::PlacementName(Ads::BannerPlacement::InGame);
+  return nome;
+}
+const std::string& Interstitial() {
+  static const std::string nome = Ads::PlacementName(Ads::InterstitialPlacement::GameFinished);
+  return nome;
+}
+}  // namespace
 
 void ShowBanner(std::function<void(bool, float)> callback) {
-  if (callback) callback(false, 0);
+  Shared::Ads::AdsManager::instance().ShowBanner(Banner(), std::move(callback));
 }
 
-bool IsBannerActive() { return false; }
+bool IsBannerActive() { return Shared::Ads::AdsManager::instance().IsBannerActive(Banner()); }
 
-void DestroyBanner() {}
+void DestroyBanner() { Shared::Ads::AdsManager::instance().DestroyBanner(Banner()); }
 
-void SetInterstitialLoadingBlocked(bool) {}
+void SetInterstitialLoadingBlocked(bool blocked) { Shared::Ads::AdMob::AdMobInterstitial::loadingBlocked = blocked; }
 
-bool IsInterstitialReady() { return false; }
+bool IsInterstitialReady() { return Shared::Ads::AdsManager::instance().IsInterstitialReady(Interstitial()); }
 
 void ShowInterstitial(std::function<void(bool, std::optional<std::string>)> callback) {
-  if (callback) callback(false, std::nullopt);
+  Shared::Ads::AdsManager::instance().ShowInterstitial(
+      Interstitial(), [callback = std::move(callback)](bool shown, const Shared::Ads::AdInfo& adInfo) {
+        if (callback) callback(shown, adInfo);
+      });
 }
 
-int AdsInterstitialsInterval() { return 0; }
+int AdsInterstitialsInterval() {
+  try {
+    Models::RemoteConfigModel* config = Models::RemoteConfigModel::instance();
+    return config ? config->adsInterstitialsInterval() : 0;
+  } catch (const std::out_of_range&) {
+    // A run that skipped the start-up (a game opened from the command line) has no configuration
+    // model: the default interval applies.
+    return 0;
+  }
+}
 
 }  // namespace Quorvane::Vessaros::ServiziApp
