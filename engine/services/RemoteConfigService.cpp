@@ -159,6 +159,11 @@ void RemoteConfigService::FetchAsync(double cacheExpirySeconds, std::function<vo
     if (o.fromNetwork) ++networkFetches_;
   };
 
+  if (!scripted && url.empty()) {  // nothing to ask: fail at once, answered at the next frame
+    finish(Outcome{});
+    worker_.Post(std::move(done));
+    return;
+  }
   worker_.Run([=, this, done = std::move(done)]() -> ServiceWorker::Report {
     Outcome o;
     if (scripted) {
@@ -176,10 +181,6 @@ void RemoteConfigService::FetchAsync(double cacheExpirySeconds, std::function<vo
         o.throttledEnd = next->throttledEndUtcSeconds;
         if (o.status == LastFetchStatus::Success) o.document = next->document.is_object() ? next->document : nlohmann::json::object();
       }
-      finish(std::move(o));
-      return done;
-    }
-    if (url.empty()) {  // nothing to ask: fail at once
       finish(std::move(o));
       return done;
     }
