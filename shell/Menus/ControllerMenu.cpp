@@ -38,7 +38,11 @@ void ControllerMenu::Awake() {
   if (intercettatore) intercettatore->SetActive(!interazioneAttiva);
 }
 
-void ControllerMenu::Update() { GestisciTastoIndietro(); }
+void ControllerMenu::Update() {
+  // The panel that started a minigame stays the open panel, out of sight behind the game.
+  if (canvasPannelli && canvasPannelli->enabled() == isInGioco) canvasPannelli->SetEnabled(!isInGioco);
+  GestisciTastoIndietro();
+}
 
 void ControllerMenu::GestisciTastoIndietro() {
   if (!interazioneAttiva || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
@@ -132,6 +136,7 @@ void ControllerMenu::Reflect(engine::Reflector<ControllerMenu>& r) {
       .Field("intercettatore", &ControllerMenu::intercettatore)
       .Field("canvasScrollView", &ControllerMenu::canvasScrollView)
       .Field("toastUscita", &ControllerMenu::toastUscita)
+      .Field("canvasPannelli", &ControllerMenu::canvasPannelli)
       .Method("SetSfondoAttivo", &ControllerMenu::SetSfondoAttivo)
       .Method("SetInterazioneAttiva", &ControllerMenu::SetInterazioneAttiva)
       .Method("CompariToastUscita", &ControllerMenu::CompariToastUscita)
