@@ -340,12 +340,17 @@ void AdSdk::StartLoad(AdObject& ad) {
   std::weak_ptr<bool> alive = alive_;
   std::string adapter = adapterClass_;
   uint64_t responseNo = ++responses_;
-  // The network side answers off the main thread; its answer waits out the latency here.
-  worker_.Run([this, alive, weak, serial, outcome, adapter, responseNo]() -> ServiceWorker::Report {
+  // The latency runs from the request; the network side answers off the main thread meanwhile.
+  pending_.push_back({weak, serial, outcome, Time::realtimeSinceStartup() + outcome.latencySeconds, {}, false});
+  worker_.Run([this, alive, serial, adapter, responseNo]() -> ServiceWorker::Report {
     ResponseInfo info{adapter, "placeholder-" + std::to_string(responseNo)};
-    return [this, alive, weak, serial, outcome, info] {
+    return [this, alive, serial, info] {
       if (!alive.lock()) return;
-      pending_.push_back({weak, serial, outcome, Time::realtimeSinceStartup() + outcome.latencySeconds, info});
+      for (auto& p : pending_)
+        if (p.serial == serial) {
+          p.response = info;
+          p.answered = true;
+        }
     };
   });
 }
@@ -358,7 +363,7 @@ void AdSdk::Tick() {
     if (p.outcome.kind == AdLoadOutcome::Kind::Never) {
       return p.ad.expired();
     }
-    if (p.dueAt > now + 1e-9) return false;
+    if (!p.answered || p.dueAt > now + 1e-9) return false;
     due.push_back(p);
     return true;
   });

@@ -27,7 +27,8 @@
 // clock (virtual in headless runs). Subscribers may hop again; they are already there.
 //
 // Scripted mode (tests): QueueLoadOutcome gives the answers of the next loads in order (before
-// the settings); SetScripted(true) runs the decisions without a thread.
+// the settings); SetScripted(true) runs the background side inline, so a load answers exactly
+// when its latency has passed on the engine's clock.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -247,6 +248,7 @@ class AdSdk {
     AdLoadOutcome outcome;
     double dueAt;
     ResponseInfo response;
+    bool answered = false;
   };
   void StartLoad(AdObject& ad);
   AdLoadOutcome OutcomeFor(AdFormat format);
