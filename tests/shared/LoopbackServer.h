@@ -17,6 +17,8 @@ class LoopbackServer {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // One request per connection, so that stopping never waits on an idle kept-alive connection.
+  LoopbackServer() { server.set_keep_alive_max_count(1); }
   ~LoopbackServer() { Stop(); }
 
   bool Start() {
