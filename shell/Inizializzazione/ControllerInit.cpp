@@ -45,7 +45,11 @@ engine::Routine Controller::InitializeCo() {
   if (auto* m = Menu()) m->SetInterazioneAttiva(false);
 
   const int refresh = engine::Device::RefreshRate();
-  if (OpzioniManager::IsCreato()) OpzioniManager::Instance()->SetFpsMassimi(refresh);
+  if (OpzioniManager::IsCreato()) {
+    OpzioniManager* opzioni = OpzioniManager::Instance();
+    if (!opzioni->opzioniGrafiche) opzioni->CaricaImpostazioni();
+    opzioni->SetFpsMassimi(refresh);
+  }
   engine::Application::SetTargetFrameRate(refresh);
   engine::Device::KeepScreenOn(true);
 
