@@ -83,13 +83,14 @@ class RemoteConfigBase : public ModelBase {
   // version, else "*", else 1. Throws when the text is not a JSON object.
   static int ParseSampling(const std::string& jsonText, const std::string& runningVersion);
 
- protected:
-  RemoteConfigBase();
-
+  // Written by the model's own retrieval; open to set-up code that needs a value in place.
   void SetAdsInterstitialsInterval(int v) { adsInterstitialsInterval_ = v; }
   void SetAdsMinFreeRam(int v) { adsMinFreeRam_ = v; }
   void SetExpiredVersions(std::string v) { expiredVersions_ = std::move(v); }
   void SetTrackingsLogstashSampling(int v) { trackingsLogstashSampling_ = v; }
+
+ protected:
+  RemoteConfigBase();
 
  private:
   void OnFirebaseReady(bool success);
