@@ -58,7 +58,7 @@ void AdsLoader::Poll() {
     // Asked first at every poll, so ads are created and expired even while other loads run.
     if (worker->WillLoadAd() && !AdsManager::instance().loading() && engine::Time::NowUtcSeconds() > loadNextAt) {
       std::weak_ptr<bool> alive = alive_;
-      ApplicationUtil::CheckInternetConnection([this, alive](bool connected) {
+      AdsManager::CheckConnection([this, alive](bool connected) {
         if (alive.lock()) OnProbe(connected);
       });
     } else {

@@ -3,6 +3,7 @@
 #include "PeltoFramework/Base/Log.h"
 #include "PeltoFramework/Base/NomeEnum.h"
 #include "PeltoFramework/Base/ThreadUtil.h"
+#include "PeltoFramework/Libreria/ApplicationUtil.h"
 #include "PeltoFramework/Libreria/MemoryInfo.h"
 #include "engine/audio/components/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,12 @@ void AdsManager::ResetInstance() {
   AdMob::AdMobBanner::adUnitsByPlacement.clear();
   AdMob::AdMobBanner::adHoldersByPlacement.clear();
   freeMemoryReader = nullptr;
+  connectivityCheck = nullptr;
+}
+
+void AdsManager::CheckConnection(std::function<void(bool)> callback) {
+  if (connectivityCheck) return connectivityCheck(std::move(callback));
+  Shared::Utils::ApplicationUtil::CheckInternetConnection(std::move(callback));
 }
 
 void AdsManager::Initialize(Provider provider) {

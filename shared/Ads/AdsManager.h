@@ -41,6 +41,10 @@ class AdsManager {
   static bool enoughFreeRam();
   // Where the free memory is read (tests replace it); empty = the device's reading.
   static inline std::function<int()> freeMemoryReader;
+  // The connectivity probe of the ads (ApplicationUtil::CheckInternetConnection unless a test
+  // replaces it).
+  static void CheckConnection(std::function<void(bool)> callback);
+  static inline std::function<void(std::function<void(bool)>)> connectivityCheck;
 
   void ShowBanner(const std::string& placement, BannerCallback callback);
   void DestroyBanner(const std::string& placement);

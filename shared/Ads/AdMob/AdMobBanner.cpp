@@ -91,7 +91,7 @@ void AdMobBanner::Load(const std::string& placement) {
       });
     }
     std::weak_ptr<bool> alive = alive_;
-    ApplicationUtil::CheckInternetConnection([this, alive, placement](bool connected) {
+    AdsManager::CheckConnection([this, alive, placement](bool connected) {
       if (!alive.lock()) return;
       try {
         AdHolder& h = Holder(placement);

@@ -54,7 +54,7 @@ void AdMobWrapper::Initialize(std::function<void()> callback) {
 void AdMobWrapper::InitializeOnFirebaseReady(bool) {
   try {
     if (stateMachine.Transition(State::WaitForFirebase, State::WaitForOnlineAndEnoughMem))
-      ApplicationUtil::CheckInternetConnection([this](bool connected) { WaitForOnlineAndEnoughMem(connected); });
+      AdsManager::CheckConnection([this](bool connected) { WaitForOnlineAndEnoughMem(connected); });
   } catch (...) {
     Log::Exception(std::current_exception());
   }
@@ -64,7 +64,7 @@ void AdMobWrapper::WaitForOnlineAndEnoughMem(bool connected) {
   try {
     if (!connected || !AdsManager::enoughFreeRam()) {
       ThreadUtil::CallLater(RETRY_INTERVAL, [this] {
-        ApplicationUtil::CheckInternetConnection([this](bool c) { WaitForOnlineAndEnoughMem(c); });
+        AdsManager::CheckConnection([this](bool c) { WaitForOnlineAndEnoughMem(c); });
       });
       return;
     }
