@@ -143,8 +143,20 @@ bool ControllerTris::IsGrigliaPiena() const {
 
 void ControllerTris::Resetta() {
   canTap = false;
-  if (engine::Transform* tavola = trisTransform.get())
-    PeltoTween::RuotaZ(&tavola->gameObject(), 360, 1)->SetDelay(0.5f);
+  // One whole turn about the depth axis: an angle tween, since a rotation tween to 360 degrees
+  // would land where it starts without moving.
+  if (engine::Transform* tavola = trisTransform.get()) {
+    engine::Ref<engine::Transform> ref(tavola);
+    PeltoTween::Valore(&tavola->gameObject(), 0.0f, 360.0f, 1)
+        ->SetDelay(0.5f)
+        ->SetOnUpdate([ref](float angolo) {
+          if (engine::Transform* t = ref.get()) t->SetLocalEulerAngles({0, 0, angolo});
+        })
+        ->SetOnComplete([ref] {
+          if (engine::Transform* t = ref.get()) t->SetLocalEulerAngles({0, 0, 0});
+        })
+        ->SetOwner(this);
+  }
   for (const auto& ref : listaSegni) {
     engine::GameObject* segno = ref.get();
     if (!segno) continue;

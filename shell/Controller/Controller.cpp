@@ -55,7 +55,9 @@ void Controller::RiportaInScala(engine::Text* scritta, int punteggio, bool lampe
   if (!lampeggia) return;
   engine::GameObject* g = &scritta->gameObject();
   PeltoTween::Cancella(g);
-  PeltoTween::Scala(g, 0.8f, 0.25f)->SetFrom(0.5f)->SetCurvaAnimazione(TipoCurvaAnimazione::Pulse);
+  PeltoTween::Scala(g, engine::Vector3(0.8f, 0.8f, 0.8f), 0.25f)
+      ->SetFrom(engine::Vector3(0.5f, 0.5f, 0.5f))
+      ->SetCurvaAnimazione(TipoCurvaAnimazione::Pulse);
 }
 
 void Controller::Punto(Giocatore giocatore, int punteggio, bool lampeggia) {
