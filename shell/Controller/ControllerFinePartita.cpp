@@ -9,6 +9,7 @@
 #include "shell/Controller/Controller.h"
 #include "shell/Controller/ServiziApp.h"
 #include "shell/Menus/ControllerMenu.h"
+#include "shell/Menus/MenuGiocoSelezionato.h"
 #include "shell/Promozione/MenuHouseAd.h"
 #include "shell/RateApp/RateApp.h"
 #include "shell/Tournament/Tournament.h"
@@ -157,9 +158,12 @@ void Controller::ShowMenuAfterGame() {
   enteredMenuAt = static_cast<float>(TempoAttivo());
   DisattivaLoader();
   if (Tournament* t = Tournament::Attivo()) t->ReturnToLobby();
-  if (showMenuNextLevel)
+  if (showMenuNextLevel && giocoSelezionato)
     if (auto* cm = controllerMenu.get())
-      if (auto* pannello = cm->menuSingleGameNextLevel.get()) pannello->Entra();
+      if (auto* pannello = dynamic_cast<Menus::MenuSingleGameNextLevel*>(cm->menuSingleGameNextLevel.get())) {
+        pannello->Initialize(*giocoSelezionato);
+        pannello->Entra();
+      }
 }
 
 }  // namespace Quorvane::Vessaros

@@ -14,7 +14,9 @@
 #include "engine/ui/Text.h"
 #include "shell/Controller/Controller.h"
 #include "shell/Controller/ServiziApp.h"
+#include "shell/Loader/LoaderView.h"
 #include "shell/Menus/ControllerMenu.h"
+#include "shell/Menus/MenuGiocoSelezionato.h"
 #include "shell/Tournament/Tournament.h"
 #include "toolkit/Interfaccia/Transizione.h"
 
@@ -44,9 +46,9 @@ void Controller::OpenMenuPlayMode() {
   if (Tournament* t = Tournament::Attivo(); t && t->isPlayingTournament) return;
   Menus::ControllerMenu* cm = controllerMenu.get();
   if (!cm || !giocoSelezionato) return;
-  Menus::MenuInterfaccia* pannello =
-      giocoSelezionato->isSingle ? cm->menuGiocoSingle.get() : cm->menuGiocoSelezionato.get();
+  Menus::MenuGiocoSelezionato* pannello = Menus::MenuGiocoSelezionato::GetInstanceByGameInfo(&*giocoSelezionato);
   if (!pannello) return;
+  pannello->Initialize(*giocoSelezionato);
   engine::Ref<Menus::ControllerMenu> menuRef(cm);
   pannello->Entra([menuRef] {
     if (auto* m = menuRef.get()) m->SetSfondoAttivo(false);
@@ -231,10 +233,31 @@ void Controller::ImpostaInterazioneMenu(bool attiva) {
   if (auto* cm = controllerMenu.get()) cm->SetInterazioneAttiva(attiva);
 }
 
-void Controller::AttivaLoader() { ImpostaInterazioneMenu(false); }
-void Controller::DisattivaLoader() { ImpostaInterazioneMenu(true); }
-void Controller::AttivaLoaderImmediatamente() { ImpostaInterazioneMenu(false); }
-void Controller::DisattivaLoaderImmediatamente() { ImpostaInterazioneMenu(true); }
+// The cover belongs to the start-up view; a game opened straight from the command line runs
+// without it.
+namespace {
+Shared::Loader::LoaderView* Copertura() { return Shared::Loader::LoaderView::instance.get(); }
+}  // namespace
+
+void Controller::AttivaLoader() {
+  if (auto* l = Copertura()) l->FadeInCover();
+  ImpostaInterazioneMenu(false);
+}
+
+void Controller::DisattivaLoader() {
+  if (auto* l = Copertura()) l->FadeOutCover();
+  ImpostaInterazioneMenu(true);
+}
+
+void Controller::AttivaLoaderImmediatamente() {
+  if (auto* l = Copertura()) l->ShowCover(true);
+  ImpostaInterazioneMenu(false);
+}
+
+void Controller::DisattivaLoaderImmediatamente() {
+  if (auto* l = Copertura()) l->ShowCover(false);
+  ImpostaInterazioneMenu(true);
+}
 
 void Controller::ActivateLoading() {
   if (auto* l = loading.get()) TransizioneExtensionMethod::Appari(l);
