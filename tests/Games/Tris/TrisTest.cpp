@@ -116,6 +116,40 @@ TEST_F(TrisTest, TheComputerWinsAsBlueAgainstARedWhoNeverDefends) {
   EXPECT_EQ(c->blueWinsCount, 1);
 }
 
+TEST_F(TrisTest, EveryDifficultyPlaysToAnEnd) {
+  for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
+    SCOPED_TRACE(NomeDifficolta(d));
+    ControllerTris* t = Avvia(true, d);
+    ASSERT_NE(t, nullptr) << Registro();
+    EXPECT_EQ(t->impostazioneDifficolta, d);
+    // Red takes the first empty cell each time.
+    while (h.RunUntil([&] { return t->vinto || (t->canTap && t->turno == Giocatore::ROSSO); }, 20) && !t->vinto) {
+      int i = 0;
+      while (t->griglia[static_cast<size_t>(i)].contenuto != TipoTris::VUOTO) ++i;
+      Tocca(*t, Giocatore::ROSSO, i);
+    }
+    ASSERT_TRUE(t->vinto) << Registro();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    EXPECT_TRUE(c->ultimoFinePartita == Models::GameFinishedState::RED_WIN ||
+                c->ultimoFinePartita == Models::GameFinishedState::BLUE_WIN);
+  }
+  EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
+}
+
+TEST_F(TrisTest, ATemplateWithoutItsCellsIsRefusedByNameAndTheGameCloses) {
+  c->giocoSelezionato = Catalogo::Trova("04_TRIS");
+  engine::GameObject* g = engine::GameObject::Create("TrisRotto");
+  g->SetActive(false);
+  auto& t = g->AddComponent<ControllerTris>();
+  c->scenaAttiva = g;
+  g->SetActive(true);
+  EXPECT_EQ(ContaLog("ControllerTris: posizioniGriglia needs 9 positions, found 0"), 1);
+  EXPECT_FALSE(t.canTap);
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+}
+
 TEST_F(TrisTest, AFullBoardSpinsClearsAndTheOtherPlayerBegins) {
   ControllerTris* t = Avvia(false);
   ASSERT_NE(t, nullptr);
