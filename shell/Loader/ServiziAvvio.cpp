@@ -1,9 +1,12 @@
 #include "shell/Loader/ServiziAvvio.h"
 
-#include "PeltoFramework/Base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/store/Settings.h"
+#include "shared/Ads/AdMob/AdMobBanner.h"
+#include "shared/Ads/AdMob/AdMobInterstitial.h"
 #include "shared/Ads/AdMob/AdMobWrapper.h"
+#include "shared/Ads/AdsManager.h"
 #include "shared/Models/Container.h"
 #include "shared/Models/FirebaseWrapper.h"
 #include "shared/Models/RemoteConfigBase.h"
@@ -49,13 +52,12 @@ void StartAds(std::function<void()> ready) { AdMobWrapper::instance().Initialize
 bool AdsStartFinished() { return AdMobWrapper::instance().initializeFinished(); }
 bool AdsReady() { return AdMobWrapper::instance().ready(); }
 
-}  // namespace Quorvane::Shared::Loader::ServiziAvvio
-
-namespace Quorvane::Shared::Loader::ServiziAvvio {
-
 void InitializeAdsManager() {
-  // The ads facade is not part of this build yet: the ad SDK runs without placements.
-  Quorvane::Shared::Log::Warning("LoaderView: no ads facade to initialise");
+  auto unita = [](const char* placement) { return engine::Settings::Get(std::string("ads.unit.") + placement); };
+  Ads::AdMob::AdMobInterstitial::adUnitsByPlacement = {{"GameFinished", unita("GameFinished")}};
+  Ads::AdMob::AdMobBanner::adUnitsByPlacement = {{"InGame", unita("InGame")}};
+  Ads::AdMob::AdMobRewardedAd::adUnitsByPlacement = {{"PremiumGame", unita("PremiumGame")}};
+  Ads::AdsManager::instance().Initialize(Ads::AdsManager::Provider::AdMob);
 }
 
 }  // namespace Quorvane::Shared::Loader::ServiziAvvio

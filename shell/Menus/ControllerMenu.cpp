@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "toolkit/Interfaccia/Transizione.h"
 
@@ -40,7 +41,10 @@ void ControllerMenu::Awake() {
 
 void ControllerMenu::Update() {
   // The panel that started a minigame stays the open panel, out of sight behind the game.
-  if (canvasPannelli && canvasPannelli->enabled() == isInGioco) canvasPannelli->SetEnabled(!isInGioco);
+  if (gruppoPannelli) {
+    gruppoPannelli->alpha = isInGioco ? 0.0f : 1.0f;
+    gruppoPannelli->blocksRaycasts = !isInGioco;
+  }
   GestisciTastoIndietro();
 }
 
@@ -136,7 +140,7 @@ void ControllerMenu::Reflect(engine::Reflector<ControllerMenu>& r) {
       .Field("intercettatore", &ControllerMenu::intercettatore)
       .Field("canvasScrollView", &ControllerMenu::canvasScrollView)
       .Field("toastUscita", &ControllerMenu::toastUscita)
-      .Field("canvasPannelli", &ControllerMenu::canvasPannelli)
+      .Field("gruppoPannelli", &ControllerMenu::gruppoPannelli)
       .Method("SetSfondoAttivo", &ControllerMenu::SetSfondoAttivo)
       .Method("SetInterazioneAttiva", &ControllerMenu::SetInterazioneAttiva)
       .Method("CompariToastUscita", &ControllerMenu::CompariToastUscita)

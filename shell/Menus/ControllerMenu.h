@@ -23,6 +23,7 @@
 
 namespace engine {
 class Canvas;
+class CanvasGroup;
 class Text;
 }  // namespace engine
 
@@ -60,7 +61,7 @@ class ControllerMenu : public Singleton<ControllerMenu> {
   engine::Ref<engine::GameObject> intercettatore;  // swallows every touch while input is blocked
   engine::Ref<engine::Canvas> canvasScrollView;    // the canvas of the main game list
   engine::Ref<engine::GameObject> toastUscita;     // the exit toast
-  engine::Ref<engine::Canvas> canvasPannelli;      // the panels' canvas: not drawn while a minigame runs
+  engine::Ref<engine::CanvasGroup> gruppoPannelli;  // the panels: hidden and untouchable while a minigame runs
 
   void ImpostaMenuAperto(MenuInterfaccia* menu);
   void SetInterazioneAttiva(bool valore);
