@@ -2,6 +2,7 @@
 
 #include "tests/shared/LoopbackServer.h"
 #include "tests/shared/SharedTestUtil.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RemoteConfigService.h"
@@ -101,6 +102,39 @@ TEST_F(RemoteConfigTest, DefaultAndStaticValuesLeaveStoredFieldsAlone) {
   EXPECT_EQ(model->gamesOrder, "z");
   EXPECT_EQ(model->gamesLayout, "stored");
   EXPECT_EQ(model->adsInterstitialsInterval(), 45);
+}
+
+TEST_F(RemoteConfigTest, FailedFetchesAreRetriedAfterTheThrottleOrThirtySeconds) {
+  auto& service = engine::RemoteConfigService::Instance();
+  service.SetScripted(true);
+  engine::AppServices::Instance().SetScripted(true);
+  engine::RemoteConfigService::ScriptedFetch throttled;
+  throttled.status = engine::LastFetchStatus::Failure;
+  throttled.reason = engine::FetchFailureReason::Throttled;
+  throttled.throttledEndUtcSeconds = engine::Time::NowUtcSeconds() + 100;
+  engine::RemoteConfigService::ScriptedFetch error;
+  error.status = engine::LastFetchStatus::Failure;
+  error.reason = engine::FetchFailureReason::Error;
+  engine::RemoteConfigService::ScriptedFetch ok;
+  ok.document = {{"gamesOrder", "c"}};
+  service.QueueFetch(throttled);
+  service.QueueFetch(error);
+  service.QueueFetch(ok);
+  RegisterModels();
+  RemoteConfigModel* model = RemoteConfigModel::instance();
+  model->Initialize();
+  h.RunFor(1);
+  EXPECT_EQ(model->stateMachine.state(), State::Fetch);
+  h.RunFor(98);
+  EXPECT_EQ(model->stateMachine.state(), State::Fetch) << "waits for the end of the throttle";
+  h.RunFor(2);
+  EXPECT_EQ(model->stateMachine.state(), State::Fetch) << "the error fetch waits 30 s";
+  h.RunFor(28);
+  EXPECT_FALSE(model->initialized());
+  h.RunFor(3);
+  EXPECT_TRUE(model->initialized());
+  EXPECT_EQ(model->gamesOrder, "c");
+  EXPECT_GT(model->initializationDelay(), 129.0f);
 }
 
 TEST_F(RemoteConfigTest, WithoutAnalyticsServicesTheStartFails) {
