@@ -154,6 +154,32 @@ TEST_F(PopupManagerTest, ClosePressedOnAClosedPopupIsReportedAndChangesNothing) 
   EXPECT_FALSE(m->hasClosingPopups());
 }
 
+TEST_F(PopupManagerTest, RoutinesAfterAllClosedWaitForTheNextCloseAndWaitingForOneEndsAtItsClose) {
+  PopupManager* m = MakeManager<AlfaPopupView>({"Alfa"});
+  bool after = false;
+  m->QueueCoroutineAfterAllClosed([](bool* a) -> engine::Routine {
+    *a = true;
+    co_return;
+  }(&after));
+  RunSeconds(1);
+  EXPECT_FALSE(after) << "nothing was open: it waits for a later close";
+
+  bool waited = false;
+  Utils::ThreadUtil::StartCoroutine([](PopupManager* pm, bool* w) -> engine::Routine {
+    co_await pm->OpenAndWaitForPopupCo<AlfaPopupView>();
+    *w = true;
+  }(m, &waited));
+  RunSeconds(1);
+  EXPECT_FALSE(waited);
+  m->ClosePopup<AlfaPopupView>();
+  h.Step();
+  EXPECT_TRUE(waited) << "ends once the close is asked";
+  EXPECT_TRUE(m->hasClosingPopups());
+  EXPECT_FALSE(after);
+  RunSeconds(1);
+  EXPECT_TRUE(after);
+}
+
 // The transition's end callback is lost (every tween is cancelled mid-animation): the wait gives
 // up after the animation's length plus a margin, and the popups after it still open.
 TEST_F(PopupManagerTest, ALostTransitionCallbackDoesNotHoldLaterPopups) {
