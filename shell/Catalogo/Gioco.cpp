@@ -41,6 +41,7 @@ bool Catalogo::Leggi(const std::string& file, const std::string& text, std::vect
     return false;
   }
   std::set<std::string> visti;
+  std::vector<Gioco> letti;  // handed out only when the whole file is good
   ContestoCatalogo ctx;
   const auto& lista = doc["giochi"];
   for (size_t i = 0; i < lista.size(); ++i) {
@@ -60,8 +61,9 @@ bool Catalogo::Leggi(const std::string& file, const std::string& text, std::vect
       error = dove + ": id \"" + g.id + "\" is given twice";
       return false;
     }
-    out.push_back(std::move(g));
+    letti.push_back(std::move(g));
   }
+  out = std::move(letti);
   return true;
 }
 

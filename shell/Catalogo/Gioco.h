@@ -9,7 +9,7 @@
 // The id is the resource name of the game's object template, its level name in tracking and the
 // key of its per-game record. Missing fields keep the defaults below. A file that cannot be read,
 // a field of the wrong kind, an entry without an id or an id given twice is an error naming the
-// entry and the field.
+// entry and the field, and gives no entries.
 #include <optional>
 #include <string>
 #include <vector>
