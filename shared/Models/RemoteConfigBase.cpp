@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <regex>
 #include <stdexcept>
 
 #include "PeltoFramework/Base/Log.h"
@@ -22,6 +21,41 @@
 namespace Quorvane::Shared::Models {
 
 using PeltoFramework::DateTime;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// One entry of expiredVersions: blanks, an optional "=" or "<", blanks, three dot-separated
+// numbers, blanks.
+bool MatchExpiredEntry(const std::string& e, char& sign, std::string& version) {
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < e.size() && IsBlank(e[i])) ++i;
+  };
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < e.size() && e[i] >= '0' && e[i] <= '9') ++i;
+    return i > from;
+  };
+  skipBlanks();
+  sign = 0;
+  if (i < e.size() && (e[i] == '=' || e[i] == '<')) sign = e[i++];
+  skipBlanks();
+  const size_t from = i;
+  for (int part = 0; part < 3; ++part) {
+    if (part > 0) {
+      if (i >= e.size() || e[i] != '.') return false;
+      ++i;
+    }
+    if (!digits()) return false;
+  }
+  version = e.substr(from, i - from);
+  skipBlanks();
+  return i == e.size();
+}
+
+}  // namespace
 
 RemoteConfigBase::RemoteConfigBase() : ModelBase(std::nullopt) {}
 
@@ -65,17 +99,17 @@ bool RemoteConfigBase::isAppVersionExpired() const { return IsVersionExpired(eng
 bool RemoteConfigBase::IsVersionExpired(const std::string& runningVersion) const {
   if (expiredVersions_.empty()) return false;
   const Utils::Version running = Utils::Version::Parse(runningVersion);
-  static const std::regex kEntry(R"(^\s*([=<])?\s*(\d+\.\d+\.\d+)\s*$)");
   size_t start = 0;
   while (true) {
     const size_t comma = expiredVersions_.find(',', start);
     const std::string entry =
         expiredVersions_.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    std::smatch m;
-    if (!std::regex_match(entry, m, kEntry)) {
+    char sign = 0;
+    std::string listedText;
+    if (!MatchExpiredEntry(entry, sign, listedText)) {
       Log::Error("Invalid version in expiredVersions: " + entry);
-    } else if (auto listed = Utils::Version::TryParse(m[2].str())) {
-      const bool expired = m[1].str() == "<" ? running < *listed : running == *listed;
+    } else if (auto listed = Utils::Version::TryParse(listedText)) {
+      const bool expired = sign == '<' ? running < *listed : running == *listed;
       if (expired) return true;
     } else {
       Log::Error("Invalid version in expiredVersions: " + entry);

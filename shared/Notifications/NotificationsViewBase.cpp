@@ -1,6 +1,5 @@
 #include "shared/Notifications/NotificationsViewBase.h"
 
-#include <regex>
 
 #include "PeltoFramework/Base/Log.h"
 #include "PeltoFramework/Base/Traduzione.h"
@@ -88,16 +87,16 @@ namespace Quorvane::Vessaros::Views {
 using Schedule = Shared::Notifications::NotificationsViewBase::NotificationSchedule;
 
 std::vector<Schedule> NotificationsView::MakeSchedules(const std::vector<std::pair<std::string, std::string>>& assets) {
-  static const std::regex kName(R"(^Notification_(\d+)$)");
+  static const std::string kPrefix = "Notification_";
   std::vector<Schedule> out;
   for (const auto& [name, text] : assets) {
-    std::smatch m;
-    if (!std::regex_match(name, m, kName)) {
+    const std::string number = name.rfind(kPrefix, 0) == 0 ? name.substr(kPrefix.size()) : std::string();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
       Shared::Log::Error("Invalid notification name: " + name);
       continue;
     }
     try {
-      const int hours = std::stoi(m[1].str());
+      const int hours = std::stoi(number);
       out.push_back(Schedule{"hours_" + std::to_string(hours), hours * 3600, text});
     } catch (const std::exception&) {
       Shared::Log::Exception(std::current_exception());
