@@ -6,6 +6,7 @@
 #include "engine/audio/components/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 using Kind = engine::AdLoadOutcome::Kind;
 
@@ -85,6 +86,28 @@ TEST_F(AdsShowTest, RewardReachesTheGameOnlyAfterItsTime) {
     h.RunFor(1);
     EXPECT_EQ(o.calls, 1);
   }
+}
+
+// The person closes the placeholder with a finger on its close button; the game's own event
+// system sits under a canvas the facade hides meanwhile.
+TEST_F(AdsShowTest, TapOnThePlaceholdersCloseButtonEndsTheShow) {
+  engine::GameObject* es = engine::GameObject::Create("EventSystem", &uiCanvas->transform());
+  es->AddComponent<engine::EventSystem>();
+  es->AddComponent<engine::StandaloneInputModule>();
+  QueueLoads(Kind::Fill, 1);
+  ASSERT_TRUE(Start(true, false, false));
+  auto& ads = AdsManager::instance();
+  ASSERT_TRUE(h.RunUntil([&] { return ads.IsInterstitialReady("GameFinished"); }, 10));
+  Outcome o;
+  ads.ShowInterstitial("GameFinished", Record(o));
+  ASSERT_TRUE(WaitShowing());
+  h.Step(2);
+  const float side = std::max(64.0f, 720 * 0.12f);
+  h.Tap(0, engine::Vector2(720 - side * 0.75f, 1280 - side * 0.75f));
+  ASSERT_TRUE(h.RunUntil([&] { return o.called; }, 2));
+  EXPECT_TRUE(o.success);
+  EXPECT_TRUE(o.canvasActiveThen);
+  EXPECT_EQ(engine::EventSystem::current(), es->GetComponent<engine::EventSystem>()) << "the game's event system is back";
 }
 
 TEST_F(AdsShowTest, ShowBeforeInitializeOrWhenNothingIsReadyAnswersAtOnce) {
