@@ -62,6 +62,16 @@ TEST_F(NotificationsTest, RemindersComeFromWellNamedTexts) {
   EXPECT_EQ(CountLogs(engine::LogType::Error, "Invalid notification name: Reminder"), 1);
 }
 
+TEST_F(NotificationsTest, TheProductsRemindersAreReadFromItsTranslatedTexts) {
+  NotificationsView& view = engine::GameObject::Create("Notifiche")->AddComponent<NotificationsView>();
+  view.notifications = {"Notifiche/Notification_24", "Notifiche/Notification_72"};
+  const auto s = view.notificationSchedules();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].key, "hours_24");
+  EXPECT_EQ(s[0].text, "Your friends are waiting: one more match?");
+  EXPECT_EQ(s[1].delay, 72 * 3600);
+}
+
 TEST_F(NotificationsTest, NothingIsPlannedBeforePermissionWasAsked) {
   auto& m = LocalNotificationsManager::instance();
   m.CreateNotification(NotificationDescriptor(1, "k"), "t", "x", 60);
