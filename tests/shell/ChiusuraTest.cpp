@@ -184,7 +184,10 @@ size_t Oggetti() {
   return n;
 }
 
-TEST_F(ChiusuraTest, TwoHundredOpenCloseCyclesReturnToTheBaseline) {
+// Without the tracking recorders of the tests above: only the game road itself runs.
+using SoakTest = ShellTest;
+
+TEST_F(SoakTest, TwoHundredOpenCloseCyclesReturnToTheBaseline) {
   auto ciclo = [&] {
     Avvia("04_TRIS", true, Difficolta::Medium);
     ASSERT_TRUE(AttendiGioco()) << Registro();
@@ -192,6 +195,7 @@ TEST_F(ChiusuraTest, TwoHundredOpenCloseCyclesReturnToTheBaseline) {
     c->ChiudiScena();
     ASSERT_TRUE(AttendiMenu()) << Registro();
     h.Step(2);
+    h.ClearLogs();  // the harness keeps every line; the game's own memory is what is measured
   };
   // The first cycles fill the caches (templates, sprites, sounds, pools of the managers).
   for (int i = 0; i < 3; ++i) ciclo();
@@ -206,8 +210,9 @@ TEST_F(ChiusuraTest, TwoHundredOpenCloseCyclesReturnToTheBaseline) {
   EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tween);
   EXPECT_FALSE(c->cooldown->isPlaying);
   const size_t dopo = MemoriaInUso();
-  // 200 games leave no more than a few kilobytes (log lines, allocator slack) behind.
-  EXPECT_LT(dopo, memoria + 256 * 1024) << "grew by " << (dopo - memoria) << " bytes";
+  // 200 games leave at most allocator slack behind: a routine frame, an object or a tween kept by
+  // each game would be tens of kilobytes.
+  EXPECT_LT(dopo, memoria + 16 * 1024) << "grew by " << (dopo - memoria) << " bytes";
 }
 
 }  // namespace
