@@ -9,6 +9,8 @@
 #include "engine/store/Settings.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UI.h"
 #include "engine/ui/Text.h"
 #include "shell/Menus/MenuWebView.h"
 
@@ -119,6 +121,33 @@ TEST(TermsHyperlinkHandler, KnownIdsOpenTheirPageAndOthersAreErrors) {
   }
   TermsHyperlinkHandler::apriTermini = nullptr;
   TermsHyperlinkHandler::apriPrivacy = nullptr;
+}
+
+// A tap on a link that no page answers is logged; nothing is thrown through the event dispatch.
+TEST(TermsHyperlinkHandler, ATapOnAnUnknownLinkIsLogged) {
+  engine::TestHarness h;
+  Quorvane::Shared::Utils::ThreadUtil::Initialize();
+  GameObject* canvas = GameObject::CreateUI("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  GameObject* es = GameObject::Create("EventSystem");
+  es->AddComponent<engine::EventSystem>();
+  es->AddComponent<engine::StandaloneInputModule>();
+  GameObject* g = GameObject::CreateUI("Consenso", &canvas->transform());
+  static_cast<engine::RectTransform&>(g->transform()).SetSizeDelta({700, 300});
+  auto& text = g->AddComponent<engine::Text>();
+  text.fontSize = 80;
+  text.alignment = engine::TextAnchor::MiddleCenter;
+  text.text = "<link=\"x\">XXXXXXX</link>";
+  int aperte = 0;
+  TermsHyperlinkHandler::apriTermini = [&] { ++aperte; };
+  g->AddComponent<TermsHyperlinkHandler>();
+  h.Step();
+  h.Tap(0, {360, 640});
+  h.Step();
+  EXPECT_EQ(aperte, 0);
+  EXPECT_TRUE(h.HasLog(engine::LogType::Exception, "unknown link-id: x"));
+  TermsHyperlinkHandler::apriTermini = nullptr;
 }
 
 }  // namespace
