@@ -8,7 +8,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "shared/Models/Container.h"
+#include "shared/Models/User.h"
+#include "shell/Controller/AdManager.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Image.h"
 #include "shell/Menus/ControllerMenu.h"
+#include "shell/Menus/TargetedAdsButton.h"
 #include "shell/Menus/MenuOpzioni.h"
 #include "toolkit/Interfaccia/Transizione.h"
 
@@ -147,6 +154,44 @@ TEST_F(ControllerMenuTest, ToastClosesItselfAfterFiveSeconds) {
   EXPECT_TRUE(g->activeSelf());
   h.RunFor(0.3);
   EXPECT_FALSE(g->activeSelf());
+}
+
+TEST(TargetedAdsButton, FlipsTheStoredChoiceOnlyWithTheAdManager) {
+  engine::TestHarness h;
+  Quorvane::Shared::Utils::ThreadUtil::Initialize();
+  auto& c = Quorvane::Shared::Models::Container::instance();
+  c.RegisterSingleton<Quorvane::Shared::Models::User, Quorvane::Vessaros::Models::VessarosUser>();
+  GameObject* sw = GameObject::CreateUI("Interruttore");
+  auto lato = [&](const char* nome, engine::Color fondo, float x) {
+    GameObject* g = GameObject::CreateUI(nome, &sw->transform());
+    GameObject::CreateUI("Background", &g->transform())->AddComponent<engine::Image>().color = fondo;
+    GameObject* icona = GameObject::CreateUI("CheckIcon", &g->transform());
+    icona->AddComponent<engine::Image>();
+    icona->transform().SetLocalPosition({x, 0, 0});
+  };
+  lato("On", engine::Color(0, 1, 0, 1), 50);
+  lato("Off", engine::Color(0.5f, 0.5f, 0.5f, 1), -50);
+  sw->SetActive(false);
+  auto& b = sw->AddComponent<TargetedAdsButton>();
+  sw->SetActive(true);
+  EXPECT_FALSE(b.offChild->activeSelf());
+  EXPECT_FLOAT_EQ(b.onCheckIconChild->transform().localPosition().x, -50);  // no ad manager: shown off
+
+  h.Step();
+  b.Pressed();  // without the shell's ad manager nothing changes
+  h.Step();
+  EXPECT_TRUE(h.HasLog(engine::LogType::Error, "AdManager missing"));
+  EXPECT_FALSE(Quorvane::Shared::Models::User::instance()->targetedAds);
+
+  GameObject::Create("Managers")->AddComponent<Quorvane::Vessaros::AdManager>();
+  b.Pressed();
+  EXPECT_TRUE(Quorvane::Shared::Models::User::instance()->targetedAds);
+  EXPECT_EQ(engine::Prefs().GetInt("User.targetedAds"), 1);
+  h.RunFor(0.1);
+  EXPECT_LT(b.onCheckIconChild->transform().localPosition().x, 50);  // still moving
+  h.RunFor(0.2);
+  EXPECT_NEAR(b.onCheckIconChild->transform().localPosition().x, 50, 1e-3);
+  EXPECT_NEAR(b.onBackgroundImage->color.g, 1, 1e-3);
 }
 
 }  // namespace
