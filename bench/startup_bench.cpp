@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <chrono>
 #include <vector>
 
@@ -79,7 +80,10 @@ void BM_StartupToMainViewOffline(benchmark::State& state) {
     const bool pronto = h.RunUntil([&] { return h.HasLog("LoaderView: : MainView ready"); }, 60);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     if (!pronto) {
-      state.SkipWithError("the start-up did not reach MainView ready");
+      static std::string errore;
+      errore = "the start-up did not reach MainView ready; last log line: " +
+               (h.logs().empty() ? std::string("none") : h.logs().back().message);
+      state.SkipWithError(errore.c_str());
       return;
     }
     state.SetIterationTime(s);
