@@ -6,9 +6,13 @@
 namespace engine {
 
 ServiceWorker::ServiceWorker(std::string name)
-    : name_(std::move(name)), engine_(Engine::CurrentOrNull()), alive_(std::make_shared<std::atomic<bool>>(true)) {}
+    : name_(std::move(name)), engine_(Engine::CurrentOrNull()), alive_(std::make_shared<std::atomic<bool>>(true)) {
+  // Before the main-thread queue is pumped, so the reports of the finished jobs run this frame.
+  if (engine_ && engine_->options().headless) frameHook_ = engine_->AddHook(Phase::FrameStart, -1000, [this] { Drain(); });
+}
 
 ServiceWorker::~ServiceWorker() {
+  if (frameHook_ && Engine::CurrentOrNull() == engine_) engine_->RemoveHook(frameHook_);
   alive_->store(false);
   {
     std::lock_guard lock(mutex_);

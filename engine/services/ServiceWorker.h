@@ -5,11 +5,16 @@
 // is posted to the main thread through the engine context's queue (Engine::PostToMainThread), so
 // every completion callback of a service runs on the main thread at the start of a frame.
 //
+// Headless runs (virtual clocks) stay deterministic: at the start of every frame the worker
+// waits for the jobs handed to it so far, so a job handed over in one frame always reports in the
+// next, however busy the machine is.
+//
 // Scripted mode (for tests) has no thread: work runs on the calling thread, either at once
 // (hold off) or when the test releases it (hold on), and its report still goes through the
 // main-thread queue. Reports of a worker whose service is gone are dropped.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -56,6 +61,7 @@ class ServiceWorker {
   std::string name_;
   Engine* engine_;
   std::shared_ptr<std::atomic<bool>> alive_;
+  uint64_t frameHook_ = 0;
   bool scripted_ = false;
   bool hold_ = false;
   mutable std::mutex mutex_;
