@@ -30,11 +30,19 @@ void BM_FrameTrisControCPU(benchmark::State& state) {
   if (conImmagine) RenderSystem::Init(RenderOptions{});
   SceneManager::LoadScene("Gioco", LoadSceneMode::Single);
   h.Step();
-  Controller* c = Controller::Instance();
+  Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr;
+  if (!c) {
+    state.SkipWithError("no \"Gioco\" scene among the assets (build the ludo_assets target)");
+    return;
+  }
   c->giocoSelezionato = Catalogo::Trova("04_TRIS");
   c->GiocoPlayerVSCPU(Difficolta::Hard);
   h.RunUntil([&] { return static_cast<bool>(c->scenaAttiva); }, 5);
-  ControllerTris* t = c->scenaAttiva->GetComponent<ControllerTris>();
+  ControllerTris* t = c->scenaAttiva ? c->scenaAttiva->GetComponent<ControllerTris>() : nullptr;
+  if (!t) {
+    state.SkipWithError("tic-tac-toe did not start");
+    return;
+  }
   // Mid-play: red has placed a mark and the computer has answered.
   h.RunUntil([&] { return t->canTap && t->turno == Giocatore::ROSSO; }, 10);
   h.Tap(0, {270, 480});
