@@ -32,7 +32,8 @@ std::string Joined(const std::vector<std::string>& items) {
 
 const char* Usage() {
   return "usage: ludoverra [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
-         "                 [--input-script FILE] [--log FILE] [--seed N] [--scene NAME] [--set key=value]";
+         "                 [--input-script FILE] [--log FILE] [--seed N] [--scene NAME] [--set key=value]\n"
+         "                 [--game ID [--vs-cpu Easy|Medium|Hard | --difficulty Easy|Medium|Hard]] [--list-games]";
 }
 
 const char* Help() {
@@ -122,6 +123,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--scene") {
       if (!need(v)) return false;
       o.scene = v;
+    } else if (a == "--game" || a == "--vs-cpu" || a == "--difficulty" || a == "--list-games") {
+      // The direct entry of one minigame.
+      if (a == "--list-games") {
+        o.listGames = true;
+        continue;
+      }
+      if (!need(v)) return false;
+      if (a != "--game" && v != "Easy" && v != "Medium" && v != "Hard") {
+        error = std::string(a) + " takes Easy, Medium or Hard, not \"" + std::string(v) + "\"";
+        return false;
+      }
+      (a == "--game" ? o.game : a == "--vs-cpu" ? o.vsCpu : o.difficulty) = v;
     } else if (a == "--set" || a.substr(0, 6) == "--set=") {
       std::string_view kv;
       if (a.size() > 6 && a[5] == '=') kv = a.substr(6);
@@ -142,6 +155,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown argument " + Quoted(argv[i]);
       return false;
     }
+  }
+  if ((!o.vsCpu.empty() || !o.difficulty.empty()) && o.game.empty()) {
+    error = "--vs-cpu and --difficulty need --game";
+    return false;
+  }
+  if (!o.vsCpu.empty() && !o.difficulty.empty()) {
+    error = "--vs-cpu and --difficulty cannot be used together";
+    return false;
   }
   return true;
 }

@@ -19,6 +19,11 @@ struct Options {
   std::string scene;              // first scene ("" = the start-up scene)
   std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
   bool help = false;
+  // One minigame straight from the command line (the shell's direct entry).
+  std::string game;        // --game ID
+  std::string vsCpu;       // --vs-cpu Easy|Medium|Hard
+  std::string difficulty;  // --difficulty Easy|Medium|Hard (single-player games)
+  bool listGames = false;  // --list-games
 };
 
 // Parses argv; on a bad argument returns false with a one-line message.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Files.h"
 #include "engine/store/Settings.h"
+#include "shell/Avvio/PartitaDiretta.h"
 
 namespace {
 
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
     return Fail("cannot write the log file " + engine::Excerpt(opt.logFile, 256), 1);
 
   app::LoadSettings(opt.settings);
+  if (opt.listGames) {
+    if (!Quorvane::Vessaros::ElencoGiochi(std::cout, error)) return Fail(error, 1);
+    return 0;
+  }
 
   engine::RenderOptions ro;
   ro.headless = opt.headless;
@@ -86,7 +92,20 @@ int main(int argc, char** argv) {
     player = std::make_unique<engine::InputScriptPlayer>(std::move(script));
     player->Start();
   }
-  if (!app::OpenFirstScene(opt.scene, error)) {
+  // With --game the run opens that minigame and ends once it has ended.
+  std::unique_ptr<Quorvane::Vessaros::PartitaDiretta> partita;
+  if (!opt.game.empty()) {
+    Quorvane::Vessaros::RichiestaPartita richiesta;
+    richiesta.id = opt.game;
+    Difficolta d{};
+    if (Quorvane::Vessaros::LeggiDifficolta(opt.vsCpu, d)) richiesta.controCPU = d;
+    if (Quorvane::Vessaros::LeggiDifficolta(opt.difficulty, d)) richiesta.difficolta = d;
+    partita = std::make_unique<Quorvane::Vessaros::PartitaDiretta>();
+    if (!partita->Avvia(richiesta, error)) {
+      engine::RenderSystem::Shutdown();
+      return Fail(error, 2);
+    }
+  } else if (!app::OpenFirstScene(opt.scene, error)) {
     engine::RenderSystem::Shutdown();
     return Fail(error, 1);
   }
@@ -94,8 +113,10 @@ int main(int argc, char** argv) {
   const double fixedFrame = 1.0 / 60.0;
   uint64_t last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool gameEnded = false;
   for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
     if (engine.quitRequested()) break;
+    if (partita && (gameEnded = partita->Finita())) break;
     double dt = fixedFrame;
     if (!opt.headless) {
       // Real time, capped by the target frame rate (vsync otherwise).
@@ -115,6 +136,13 @@ int main(int argc, char** argv) {
     engine.Step(dt);
   }
 
+  bool gameClosedWithoutEnd = false;
+  if (gameEnded) {
+    const std::string result = partita->Risultato();
+    if (!result.empty()) std::printf("result: %s\n", result.c_str());
+    else gameClosedWithoutEnd = true;
+    std::fflush(stdout);
+  }
   std::string shotError;
   const bool shotOk = opt.screenshot.empty() || app::SaveScreenshot(opt.screenshot, shotError);
   engine.Quit();
@@ -125,5 +153,7 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!shotOk) code = Fail(shotError, 1);
   if (!logError.empty()) code = Fail("cannot write the log file " + engine::Excerpt(opt.logFile, 256) + ": " + logError, 1);
+  if (code == 0 && gameClosedWithoutEnd)
+    code = Fail("the game " + opt.game + " closed without an end (see the log)", 1);
   return code;
 }

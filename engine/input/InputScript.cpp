@@ -5,7 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/BoundedRead.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 
@@ -25,6 +29,7 @@ constexpr Kind kKinds[] = {
     {"cancel", Type::Cancel}, {"key", Type::Key},       {"keyup", Type::KeyUp},
     {"mouse", Type::Mouse}, {"mouseup", Type::MouseUp}, {"mousemove", Type::MouseMove},
     {"pause", Type::Pause}, {"resume", Type::Resume},   {"quit", Type::Quit},
+    {"press", Type::Press},
 };
 
 // The fields each kind may carry besides "t" and "type".
@@ -42,8 +47,23 @@ bool Allowed(Type t, const std::string& field) {
     case Type::Pause:
     case Type::Resume:
     case Type::Quit: return false;
+    case Type::Press: return field == "path" || field == "method" || field == "id";
   }
   return false;
+}
+
+ScreenPointResolver& Resolver() {
+  static ScreenPointResolver r;
+  return r;
+}
+
+// The authored click listeners of a component: its "onClick" field when that is a plain event.
+const Event<>* ClickEvent(Component& c) {
+  const TypeInfo* t = c.type();
+  if (!t) return nullptr;
+  const FieldInfo* f = t->FindField("onClick");
+  if (!f || f->cppType != std::type_index(typeid(Event<>)) || !f->address) return nullptr;
+  return static_cast<const Event<>*>(f->address(&c));
 }
 
 // Thrown inside the parser only: becomes the error text.
@@ -109,6 +129,14 @@ InputScriptEvent ParseEntry(const json& entry, size_t index) {
       Fail(index, "button", "expected 0, 1 or 2");
     ev.button = v.get<int>();
   }
+  if (ev.type == Type::Press) {
+    const bool hasPath = entry.contains("path"), hasMethod = entry.contains("method");
+    if (hasPath == hasMethod) Fail(index, "path", "a press names either \"path\" or \"method\"");
+    const char* field = hasPath ? "path" : "method";
+    const json& v = entry[field];
+    if (!v.is_string() || v.get<std::string>().empty()) Fail(index, field, "expected a non-empty text");
+    (hasPath ? ev.path : ev.method) = v.get<std::string>();
+  }
   if (ev.type == Type::Key || ev.type == Type::KeyUp) {
     if (!entry.contains("key")) Fail(index, "key", "missing");
     const json& v = entry["key"];
@@ -120,8 +148,24 @@ InputScriptEvent ParseEntry(const json& entry, size_t index) {
   return ev;
 }
 
+// Taps the press's target: a finger down now, up at the next frame. False when it was skipped.
+bool Press(const InputScriptEvent& e) {
+  const std::string what = e.path.empty() ? "the button calling " + e.method : "\"" + e.path + "\"";
+  GameObject* target = FindInputScriptPressTarget(e);
+  std::optional<Vector2> at;
+  if (target && Resolver()) at = Resolver()(*target);
+  if (at && (at->x < 0 || at->y < 0 || at->x > Screen::width() || at->y > Screen::height())) at.reset();
+  if (!at) {
+    LogWarning("InputScript: press at t=" + std::to_string(e.t) + " skipped: " + what + " is not on screen");
+    return false;
+  }
+  InputInjector::FingerDown(e.id, *at);
+  return true;
+}
+
 void Play(const InputScriptEvent& e) {
   switch (e.type) {
+    case Type::Press: break;  // the player handles it (it owes a release)
     case Type::Down: InputInjector::FingerDown(e.id, e.position); break;
     case Type::Move: InputInjector::FingerMove(e.id, e.position); break;
     case Type::Up:
@@ -146,6 +190,29 @@ void Play(const InputScriptEvent& e) {
 }
 
 }  // namespace
+
+void SetInputScriptScreenPointResolver(ScreenPointResolver resolver) { Resolver() = std::move(resolver); }
+
+GameObject* FindInputScriptPressTarget(const InputScriptEvent& press) {
+  if (!press.path.empty()) {
+    GameObject* g = GameObject::Find(press.path);
+    return g && g->activeInHierarchy() ? g : nullptr;
+  }
+  GameObject* found = nullptr;
+  for (GameObject* root : AllRootObjects()) {
+    root->VisitTree(false, [&](const GameObject& g) {
+      for (Component* c : g.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (const Event<>* ev = ClickEvent(*c))
+          for (const auto& call : ev->persistentCalls)
+            if (call.method == press.method) found = const_cast<GameObject*>(&g);
+      }
+      return found == nullptr;
+    });
+    if (found) break;
+  }
+  return found;
+}
 
 bool InputScript::Parse(const std::string& text, const std::string& origin, InputScript& out, std::string& error) {
   out.events.clear();
@@ -188,6 +255,7 @@ struct InputScriptPlayer::State {
   InputScript script;
   size_t next = 0;
   double start = 0;
+  std::vector<long long> releases;  // fingers of presses, lifted at the next frame
   bool started = false;
   bool stopped = false;
 };
@@ -206,6 +274,10 @@ void InputScriptPlayer::Start() {
   auto hook = std::make_shared<uint64_t>(0);
   *hook = Engine::Current().AddHook(Phase::FrameStart, 0, [weak, hook] {
     auto s = weak.lock();
+    if (s && !s->releases.empty()) {
+      for (long long id : s->releases) InputInjector::FingerUp(id, std::nullopt);
+      s->releases.clear();
+    }
     if (!s || s->stopped || s->next >= s->script.events.size()) {
       // Done or abandoned: take the hook away (this call finishes on its own copy).
       Engine::Current().RemoveHook(*hook);
@@ -214,7 +286,12 @@ void InputScriptPlayer::Start() {
     const double elapsed = Time::realtimeSinceStartup() - s->start;
     auto& evs = s->script.events;
     while (s->next < evs.size() && evs[s->next].t <= elapsed + 1e-9) {
-      Play(evs[s->next]);
+      const InputScriptEvent& e = evs[s->next];
+      if (e.type == Type::Press) {
+        if (Press(e)) s->releases.push_back(e.id);
+      } else {
+        Play(e);
+      }
       ++s->next;
     }
   });

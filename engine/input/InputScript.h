@@ -13,8 +13,16 @@
 // Mouse events: mouse (press), mouseup (release), button 0..2 (default 0), x, y optional (a
 // move first); mousemove needs x, y. Keys: key (press), keyup (release), key = a KeyCode name.
 // pause/resume set the application's pause state, quit asks the engine to quit.
+// Presses: {"t": 1, "type": "press", "path": "Canvas/Menu/Play"} taps the object at that path in
+// the loaded scenes; {"t": 1, "type": "press", "method": "MenuStart.PlayPressed"} taps the active
+// button (an object with an onClick event) whose authored click calls that method. The tap is a
+// finger down at the object's centre on screen and up a frame later (id as for fingers). A press
+// whose target is not on screen then (missing, inactive, or outside the screen) is skipped with a
+// warning line.
 // Events keep their file order among equal times.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +32,7 @@
 namespace engine {
 
 struct InputScriptEvent {
-  enum class Type { Down, Move, Up, Cancel, Key, KeyUp, Mouse, MouseUp, MouseMove, Pause, Resume, Quit };
+  enum class Type { Down, Move, Up, Cancel, Key, KeyUp, Mouse, MouseUp, MouseMove, Pause, Resume, Quit, Press };
   double t = 0;
   Type type = Type::Down;
   long long id = 0;
@@ -32,7 +40,11 @@ struct InputScriptEvent {
   KeyCode key = KeyCode::None;
   bool hasPosition = false;
   Vector2 position;
+  std::string path;    // press: the target's path
+  std::string method;  // press: the method its authored click calls ("Type.Method")
 };
+
+class GameObject;
 
 class InputScript {
  public:
@@ -51,6 +63,13 @@ class InputScript {
 // Replays a script in the current engine context from a Phase::FrameStart hook: each frame, every
 // event whose time has come is injected, in order. Destroying the player (or Stop) ends the
 // replay; the hook then removes itself.
+// Where on screen (pixels, y from the bottom) an object is drawn; none when it is not on screen.
+// The UI module installs the resolver that knows canvases and cameras.
+using ScreenPointResolver = std::function<std::optional<Vector2>(const GameObject&)>;
+void SetInputScriptScreenPointResolver(ScreenPointResolver resolver);
+// The active object a press names (its path, or the method its authored click calls); null when none.
+GameObject* FindInputScriptPressTarget(const InputScriptEvent& press);
+
 class InputScriptPlayer {
  public:
   explicit InputScriptPlayer(InputScript script);

@@ -1,0 +1,52 @@
+#pragma once
+// One minigame opened straight from the command line, for players and scripted runs alike:
+//   ludoverra --game ID                          two people
+//   ludoverra --game ID --vs-cpu Easy|Medium|Hard against the computer (blue)
+//   ludoverra --game ID --difficulty Easy|Medium|Hard   a single-player game (Medium when not given)
+//   ludoverra --list-games                       one line per catalogue entry
+// The "Gioco" scene is opened and the entry started as its play-mode panel would; the run is over
+// once the game has ended and the shell has closed it.
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "PeltoFramework/Base/Giocatore.h"
+
+namespace Quorvane::Vessaros {
+
+// "Easy", "Medium", "Hard"; false for anything else.
+bool LeggiDifficolta(const std::string& testo, Difficolta& out);
+
+// One tab-separated line per catalogue entry: id, "playable" or "hidden", "single" or "two", and
+// the English name. False and *error when the catalogue cannot be read.
+bool ElencoGiochi(std::ostream& out, std::string& error);
+
+struct RichiestaPartita {
+  std::string id;
+  std::optional<Difficolta> controCPU;   // --vs-cpu
+  std::optional<Difficolta> difficolta;  // --difficulty
+};
+
+class PartitaDiretta {
+ public:
+  // Checks the request against the catalogue, opens "Gioco" and starts the game; false and
+  // *error (nothing started) when the entry is unknown, hidden, or asked in the wrong mode.
+  bool Avvia(const RichiestaPartita& richiesta, std::string& error);
+  // Called once per frame: starts the game once the scene is live; true when the game has ended
+  // (or was closed without an end) and the menu is back.
+  bool Finita();
+  // "red", "blue", "tie" or "finished"; empty while playing or when closed without an end.
+  std::string Risultato() const;
+
+ private:
+  struct Avvio {
+    std::string id;
+    bool single = false;
+    std::optional<Difficolta> controCPU;
+    Difficolta difficolta = Difficolta::Medium;
+  };
+  std::optional<Avvio> inAttesa_;  // the start, until the scene's objects exist
+  bool avviata_ = false;
+};
+
+}  // namespace Quorvane::Vessaros

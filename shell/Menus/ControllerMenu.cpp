@@ -1,0 +1,180 @@
+#include "shell/Menus/ControllerMenu.h"
+
+#include "PeltoFramework/Base/Log.h"
+#include "PeltoFramework/Libreria/ApplicationUtil.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "toolkit/Interfaccia/Transizione.h"
+
+namespace Quorvane::Vessaros::Menus {
+
+namespace {
+
+// Percent-escapes everything but the unreserved characters of a URI.
+std::string EscapeUri(const std::string& s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void ControllerMenu::Awake() {
+  if (!CreaSingleton()) return;
+  if (intercettatore) intercettatore->SetActive(!interazioneAttiva);
+}
+
+void ControllerMenu::Update() {
+  // The panel that started a minigame stays the open panel, out of sight behind the game.
+  if (gruppoPannelli) {
+    gruppoPannelli->alpha = isInGioco ? 0.0f : 1.0f;
+    gruppoPannelli->blocksRaycasts = !isInGioco;
+  }
+  GestisciTastoIndietro();
+}
+
+void ControllerMenu::GestisciTastoIndietro() {
+  if (!interazioneAttiva || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (MenuInterfaccia* aperto = menuAperto.get()) {
+    if (aperto->canUseBackButton) aperto->Chiudi();
+    return;
+  }
+  // No more-games view exists in this build, so the back key always reaches the toast here.
+  CompariToastUscita();
+}
+
+void ControllerMenu::ImpostaMenuAperto(MenuInterfaccia* menu) {
+  menuAperto = engine::Ref<MenuInterfaccia>(menu);
+  tipoMenuAperto = menu ? menu->tipoMenu : TipoMenu::ScrollView;
+}
+
+void ControllerMenu::SetInterazioneAttiva(bool valore) {
+  interazioneAttiva = valore;
+  if (intercettatore) intercettatore->SetActive(!valore);
+}
+
+void ControllerMenu::SetSfondoAttivo(bool valore) {
+  if (canvasScrollView) canvasScrollView->SetEnabled(valore);
+  if (!valore && toastUscita) toastUscita->SetActive(false);
+}
+
+void ControllerMenu::CompariToastUscita() {
+  if (IsToastUscitaAttivo()) {
+    Quorvane::Shared::Log::Info("ControllerMenu: second back key on the exit toast, the task goes to the background");
+    Quorvane::Shared::Utils::ApplicationUtil::SafeQuit();
+    return;
+  }
+  if (toastUscita) TransizioneExtensionMethod::Appari(toastUscita.get());
+}
+
+bool ControllerMenu::IsToastUscitaAttivo() const { return toastUscita && toastUscita->activeSelf(); }
+
+void ControllerMenu::ApriMenuOpzioni() {
+  if (!menuOpzioni) return;
+  menuOpzioni->Entra();
+  ImpostaMenuAperto(menuOpzioni.get());
+}
+
+void ControllerMenu::OpenMenuTutorialVideo() {
+  if (!menuTutorialVideo) return;
+  menuTutorialVideo->Entra();
+  ImpostaMenuAperto(menuTutorialVideo.get());
+}
+
+std::string ControllerMenu::MailSuggerimenti(const std::string& address) {
+  return "mailto:" + address + "?subject=" + EscapeUri("Game suggestion");
+}
+
+void ControllerMenu::ApriMenuSuggerimenti() {
+  const std::string address = engine::Settings::Get(kSettingMailSuggerimenti);
+  if (address.empty()) {
+    Quorvane::Shared::Log::Warning("ControllerMenu: no mail address for game ideas is set");
+    return;
+  }
+  engine::Application::OpenURL(MailSuggerimenti(address));
+}
+
+void ControllerMenu::PulsanteMarbeckoTiRingrazia() {
+  if (AudioManager* a = AudioManager::Instance()) a->Play(suonoAbbaio, 1, 0.1f, 1, 0, false, true);
+}
+
+void ControllerMenu::OpenMenuToast(const StringaTradotta& message) {
+  if (menuToast) menuToast->Open(message);
+}
+
+void ControllerMenu::Reflect(engine::Reflector<ControllerMenu>& r) {
+  r.Field("tipoMenuAperto", &ControllerMenu::tipoMenuAperto)
+      .Field("interazioneAttiva", &ControllerMenu::interazioneAttiva)
+      .Field("isInGioco", &ControllerMenu::isInGioco)
+      .Field("menuDislikeFeedback", &ControllerMenu::menuDislikeFeedback)
+      .Field("menuEnjoyApp", &ControllerMenu::menuEnjoyApp)
+      .Field("menuGiocoSelezionato", &ControllerMenu::menuGiocoSelezionato)
+      .Field("menuGiocoSingle", &ControllerMenu::menuGiocoSingle)
+      .Field("menuHouseAd", &ControllerMenu::menuHouseAd)
+      .Field("menuOpzioni", &ControllerMenu::menuOpzioni)
+      .Field("menuSingleGameNextLevel", &ControllerMenu::menuSingleGameNextLevel)
+      .Field("menuRateValutaApp", &ControllerMenu::menuRateValutaApp)
+      .Field("menuRateApp", &ControllerMenu::menuRateApp)
+      .Field("menuRateAppV4", &ControllerMenu::menuRateAppV4)
+      .Field("menuUpdateRequired", &ControllerMenu::menuUpdateRequired)
+      .Field("menuSelettoreDifficolta", &ControllerMenu::menuSelettoreDifficolta)
+      .Field("menuSuggerimenti", &ControllerMenu::menuSuggerimenti)
+      .Field("menuToast", &ControllerMenu::menuToast)
+      .Field("menuTutorialVideo", &ControllerMenu::menuTutorialVideo)
+      .Field("suonoAbbaio", &ControllerMenu::suonoAbbaio)
+      .Field("intercettatore", &ControllerMenu::intercettatore)
+      .Field("canvasScrollView", &ControllerMenu::canvasScrollView)
+      .Field("toastUscita", &ControllerMenu::toastUscita)
+      .Field("gruppoPannelli", &ControllerMenu::gruppoPannelli)
+      .Method("SetSfondoAttivo", &ControllerMenu::SetSfondoAttivo)
+      .Method("SetInterazioneAttiva", &ControllerMenu::SetInterazioneAttiva)
+      .Method("CompariToastUscita", &ControllerMenu::CompariToastUscita)
+      .Method("ApriMenuOpzioni", &ControllerMenu::ApriMenuOpzioni)
+      .Method("OpenMenuTutorialVideo", &ControllerMenu::OpenMenuTutorialVideo)
+      .Method("ApriMenuSuggerimenti", &ControllerMenu::ApriMenuSuggerimenti)
+      .Method("PulsanteMarbeckoTiRingrazia", &ControllerMenu::PulsanteMarbeckoTiRingrazia);
+}
+
+// ---- MenuToast ----
+
+void MenuToast::Open(const StringaTradotta& message) { Open(message.GetStringaTradotta()); }
+
+void MenuToast::Open(const std::string& message) {
+  if (toastText) toastText->text = message;
+  engine::Ref<MenuToast> self(this);
+  TransizioneExtensionMethod::Appari(&gameObject(), [self] {
+    if (self) self->StartCoroutine(self->CloseCo());
+  });
+}
+
+engine::Routine MenuToast::CloseCo() {
+  co_await engine::WaitForSeconds{5};
+  TransizioneExtensionMethod::Scompari(&gameObject(), true);
+}
+
+void MenuToast::OnDisable() {
+  // Hidden with its parent: stay hidden when the parent shows again.
+  if (gameObject().activeSelf()) gameObject().SetActive(false);
+}
+
+void MenuToast::Reflect(engine::Reflector<MenuToast>& r) { r.Field("toastText", &MenuToast::toastText); }
+
+}  // namespace Quorvane::Vessaros::Menus
+
+ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Menus::ControllerMenu, engine::Component)
+ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Menus::MenuToast, Quorvane::Vessaros::Menus::MenuInterfaccia)

@@ -1,0 +1,14 @@
+#include "shell/Promozione/MenuHouseAd.h"
+
+namespace Quorvane::Vessaros {
+
+void MenuHouseAd::Open(float secondi, std::function<void()> callback) {
+  secondiChiusura = secondi;
+  Entra(std::move(callback));
+}
+
+void MenuHouseAd::Reflect(engine::Reflector<MenuHouseAd>& r) { r.Field("secondiChiusura", &MenuHouseAd::secondiChiusura); }
+
+}  // namespace Quorvane::Vessaros
+
+ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::MenuHouseAd, Quorvane::Vessaros::Menus::MenuInterfaccia)
