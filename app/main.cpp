@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     engine::Files::SetPrivateDir(opt.dataDir);
   }
   // Without a display SDL would fall back to a window nobody sees, and the run would never end.
-  if (!opt.headless && !HasText("DISPLAY") && !HasText("WAYLAND_DISPLAY") && !HasText("SDL_VIDEODRIVER"))
+  if (!opt.headless && !opt.listGames && !HasText("DISPLAY") && !HasText("WAYLAND_DISPLAY") && !HasText("SDL_VIDEODRIVER"))
     return Fail("no display to open a window on (DISPLAY is not set): run with --headless, or under xvfb-run", 1);
 
   engine::EngineOptions eo;
