@@ -41,7 +41,7 @@ void BottoneGioco::Mostra() {
   if (!gioco) return;
   if (engine::Transform* t = transform().Find("Sfondo"))
     if (auto* img = t->gameObject().GetComponent<engine::Image>()) img->color = gioco->coloreSfondoGioco;
-  if (engine::Transform* t = transform().Find("Icona"))
+  if (engine::Transform* t = transform().Find("Sfondo/Icona"))
     if (auto* img = t->gameObject().GetComponent<engine::Image>())
       if (!gioco->immagineHeader.empty() && engine::Resources::Exists(gioco->immagineHeader))
         img->sprite = engine::Resources::Load<engine::Sprite>(gioco->immagineHeader);
