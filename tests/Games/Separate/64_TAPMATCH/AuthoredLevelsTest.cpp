@@ -92,8 +92,16 @@ TEST_F(AuthoredLevelsTest, EveryLevelCanBeClearedAfterDealing) {
       std::vector<Tile*> moves = Solver(*level).Solve();
       ASSERT_EQ(moves.size(), level->remainingTiles.size()) << "no way found";
       if (number % 5 == 0) {
-        const size_t half = moves.size() / 2;
-        ASSERT_TRUE(Solver::Replay(*level, {moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(half)}));
+        // Halfway, at a moment with at most five tiles in the tray (with six, only a tile of a
+        // pair there can still be taken, and the new deal need not leave one free).
+        size_t k = 0;
+        auto unsolved = [&] {
+          int n = 0;
+          for (const Tile* t : level->stack->tiles()) n += !t->solved();
+          return n;
+        };
+        while (k < moves.size() && (k < moves.size() / 2 || unsolved() > 5)) ASSERT_TRUE(Solver::Take(*level, moves[k++]));
+        ASSERT_LT(k, moves.size());
         ASSERT_NO_THROW(level->levelInitializer->Reshuffle());
         moves = Solver(*level).Solve();
         ASSERT_EQ(moves.size(), level->remainingTiles.size()) << "no way found after the reshuffle";

@@ -1,9 +1,12 @@
 #pragma once
-// A small player for dealt levels: greedy (finish a triple in the tray first, then join an icon
-// already there, then the icon with most free copies) with a bounded depth-first search behind it.
+// A small player for dealt levels, searching depth first with a bounded number of steps: it first
+// plays greedily (finish a triple in the tray, else take the free tile dealt last); when that runs
+// out of steps it searches again taking free tiles in the reverse order of dealing only, the order
+// the deal promises to keep open.
 // It plays on a light copy of the board; Replay then plays the moves found on the level itself.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -16,7 +19,7 @@ using namespace Quorvane::Vessaros::TapMatch::Levels::Model;
 
 class Solver {
  public:
-  explicit Solver(const Level& level, int budget = 50000) : budget_(budget) {
+  explicit Solver(const Level& level, int budget = 2000) : budget_(budget) {
     tiles_ = level.remainingTiles;
     const int n = static_cast<int>(tiles_.size());
     covers_.assign(static_cast<size_t>(n), {});
@@ -27,23 +30,31 @@ class Solver {
         if (hi->layer()->index > lo->layer()->index && std::abs(hi->x() - lo->x()) < 2 && std::abs(hi->y() - lo->y()) < 2)
           covers_[static_cast<size_t>(a)].push_back(b);
       }
-    uncovers_.assign(static_cast<size_t>(n), 0);
-    for (const auto& c : covers_)
-      for (int b : c) ++uncovers_[static_cast<size_t>(b)];
+    below_.assign(static_cast<size_t>(n), {});
+    for (int a = 0; a < n; ++a)
+      for (int b : covers_[static_cast<size_t>(a)]) below_[static_cast<size_t>(b)].push_back(a);
     taken_.assign(static_cast<size_t>(n), false);
     for (const Tile* t : level.stack->tiles())
       if (!t->solved()) ++tray_[t->iconNumber], ++trayCount_;
+    trayAtStart_ = tray_;
+    trayCountAtStart_ = trayCount_;
   }
 
   // The tiles in the order to take them; empty when no way was found within the budget.
   std::vector<Tile*> Solve() {
     std::vector<int> moves;
-    if (!Search(moves)) return {};
+    if (!Search(moves)) {
+      ResetSearch();
+      tripleFirst_ = false;
+      greedyFailed_ = true;
+      if (!Search(moves)) return {};
+    }
     std::vector<Tile*> r;
     for (int m : moves) r.push_back(tiles_[static_cast<size_t>(m)]);
     return r;
   }
   int nodes() const { return nodes_; }
+  bool greedyFailed() const { return greedyFailed_; }
 
   // Takes a tile as the tray flow does; false when it was not free to take.
   static bool Take(Level& level, Tile* tile) {
@@ -84,19 +95,23 @@ class Solver {
     if (++nodes_ > budget_) return false;
     // The tray follows from the tiles taken (triples vanish at once): a state seen is a dead end.
     if (!seen_.insert(taken_).second) return false;
-    std::map<int, int> freeCopies;
     std::vector<int> open;
     for (int i = 0; i < static_cast<int>(tiles_.size()); ++i)
       if (!taken_[static_cast<size_t>(i)] && Free(i)) {
         open.push_back(i);
-        ++freeCopies[tiles_[static_cast<size_t>(i)]->iconNumber];
       }
+    // A tile that finishes a triple in the tray first; otherwise the most recently dealt free
+    // tile (the deal keeps the reverse of its order open), then the others.
     auto rank = [&](int i) {
-      const int icon = tiles_[static_cast<size_t>(i)]->iconNumber;
-      const int inTray = tray_.contains(icon) ? tray_.at(icon) : 0;
-      return inTray * 1000 + std::min(freeCopies[icon], 3) * 100 + uncovers_[static_cast<size_t>(i)];
+      const Tile* t = tiles_[static_cast<size_t>(i)];
+      const int inTray = tray_.contains(t->iconNumber) ? tray_.at(t->iconNumber) : 0;
+      return (tripleFirst_ && inTray == 2 ? 1'000'000 : 0) + t->initialzeIndex;
     };
-    std::stable_sort(open.begin(), open.end(), [&](int a, int b) { return rank(a) > rank(b); });
+    std::vector<std::pair<int, int>> ranked;
+    for (int i : open) ranked.emplace_back(-rank(i), i);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < ranked.size(); ++k) open[k] = ranked[k].second;
     for (int i : open) {
       const int icon = tiles_[static_cast<size_t>(i)]->iconNumber;
       int& inTray = tray_[icon];
@@ -116,11 +131,23 @@ class Solver {
     return false;
   }
 
+  void ResetSearch() {
+    nodes_ = 0;
+    seen_.clear();
+    std::fill(taken_.begin(), taken_.end(), false);
+    tray_ = trayAtStart_;
+    trayCount_ = trayCountAtStart_;
+  }
+
   int budget_;
+  bool tripleFirst_ = true;
+  bool greedyFailed_ = false;
+  std::map<int, int> trayAtStart_;
+  int trayCountAtStart_ = 0;
   int nodes_ = 0;
   std::vector<Tile*> tiles_;
   std::vector<std::vector<int>> covers_;
-  std::vector<int> uncovers_;
+  std::vector<std::vector<int>> below_;  // tiles each tile lies on
   std::vector<bool> taken_;
   std::unordered_set<std::vector<bool>> seen_;
   std::map<int, int> tray_;
