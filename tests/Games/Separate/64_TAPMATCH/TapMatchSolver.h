@@ -19,7 +19,7 @@ using namespace Quorvane::Vessaros::TapMatch::Levels::Model;
 
 class Solver {
  public:
-  explicit Solver(const Level& level, int budget = 2000) : budget_(budget) {
+  explicit Solver(const Level& level, int budget = 0) : budget_(budget) {
     tiles_ = level.remainingTiles;
     const int n = static_cast<int>(tiles_.size());
     covers_.assign(static_cast<size_t>(n), {});
@@ -36,6 +36,7 @@ class Solver {
     taken_.assign(static_cast<size_t>(n), false);
     for (const Tile* t : level.stack->tiles())
       if (!t->solved()) ++tray_[t->iconNumber], ++trayCount_;
+    if (budget_ <= 0) budget_ = 2 * n + 20;  // steps: the greedy may back off a little
     trayAtStart_ = tray_;
     trayCountAtStart_ = trayCount_;
   }

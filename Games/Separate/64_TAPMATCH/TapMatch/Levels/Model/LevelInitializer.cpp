@@ -56,8 +56,37 @@ int LevelInitializer::TriplesToDeal() const {
   return open / 3;
 }
 
+const std::vector<Tile*>& LevelInitializer::TilesBelow(Tile* tile) {
+  if (!cacheBelow_) {
+    // Outside a pass each lookup gets its own entry, valid for this step.
+    auto& entry = belowCache_[tile];
+    entry = tile->GetTilesBelow();
+    return entry;
+  }
+  auto [it, fresh] = belowCache_.try_emplace(tile);
+  if (fresh) it->second = tile->GetTilesBelow();
+  return it->second;
+}
+
+namespace {
+// Turns the lookup cache on for one pass.
+struct CachePass {
+  bool& flag;
+  std::unordered_map<const Tile*, std::vector<Tile*>>& cache;
+  CachePass(bool& f, std::unordered_map<const Tile*, std::vector<Tile*>>& c) : flag(f), cache(c) {
+    cache.clear();
+    flag = true;
+  }
+  ~CachePass() {
+    flag = false;
+    cache.clear();
+  }
+};
+}  // namespace
+
 void LevelInitializer::Initialize(Level& target) {
   level = &target;
+  CachePass pass(cacheBelow_, belowCache_);
   cappedIconsCount = level->levelJson.iconsCount;
   if (tileSet.totalIconsCount() < cappedIconsCount) {
     Shared::Log::Error(level->path + " requires " + std::to_string(cappedIconsCount) +
@@ -154,13 +183,13 @@ Tile* LevelInitializer::InitializeNextTile(std::vector<Tile*>& tiles, bool allow
   // Candidates: tiles whose tiles below all have an icon, so the board fills upwards.
   struct Candidate {
     Tile* tile;
-    std::vector<Tile*> below;
+    const std::vector<Tile*>* below;
   };
   std::vector<Candidate> candidates;
   for (Tile* t : tiles) {
-    std::vector<Tile*> below = t->GetTilesBelow();
+    const std::vector<Tile*>& below = TilesBelow(t);
     if (std::all_of(below.begin(), below.end(), [](const Tile* b) { return b->iconNumber != 0; }))
-      candidates.push_back({t, std::move(below)});
+      candidates.push_back({t, &below});
   }
 
   // The score depends on the tile and the icon only: one per icon owed, shared by its slots.
@@ -179,7 +208,7 @@ Tile* LevelInitializer::InitializeNextTile(std::vector<Tile*>& tiles, bool allow
       if (n < 1 || n > 3) throw std::logic_error("Cannot happen! " + std::to_string(n));
       total += n == 1 ? -300 : n == 2 ? 5 : 300;
     }
-    for (const Tile* b : c.below) {
+    for (const Tile* b : *c.below) {
       if (b->iconNumber == icon) total -= 150;
       if (b->blockedIconNumbers.contains(icon)) total += 50;
     }
@@ -207,6 +236,7 @@ Tile* LevelInitializer::InitializeNextTile(std::vector<Tile*>& tiles, bool allow
       if (sc == bestScore) best.push_back({icon, static_cast<int>(s), sc, candidates[ci].tile});
     }
   }
+  if (!cacheBelow_) belowCache_.clear();  // entries of a single step are not kept
   if (best.empty()) throw std::runtime_error("tilePlacements empty in level " + level->path);
 
   const TilePlacement pick = ListUtil::GetRandomItem(best);
@@ -220,6 +250,7 @@ Tile* LevelInitializer::InitializeNextTile(std::vector<Tile*>& tiles, bool allow
 }
 
 void LevelInitializer::Reshuffle() {
+  CachePass pass(cacheBelow_, belowCache_);
   ResetState();
   iconNumbersToUse.clear();
   iconNumbersPlaceOrder.clear();

@@ -6,6 +6,7 @@
 // machinery deals a level in play anew around the tiles already in the tray.
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Quorvane::Vessaros::TapMatch::Levels::Model {
@@ -59,6 +60,12 @@ class LevelInitializer {
   void InitializeIconNumbersToUse();
   void InitializeIconNumbersPlaceOrder();
   int TriplesToDeal() const;
+  const std::vector<Tile*>& TilesBelow(Tile* tile);
+
+  // Within one Initialize or Reshuffle the board does not change, so the tiles below each tile
+  // are looked up once.
+  bool cacheBelow_ = false;
+  std::unordered_map<const Tile*, std::vector<Tile*>> belowCache_;
 };
 
 // The game's kind: the simulated tray always has the tray's seven slots.
