@@ -46,7 +46,9 @@ TEST_F(InitializerTest, ChoosesMandatoryIconsAndSingles) {
   auto counts = IconCounts(level->allTiles);
   for (auto [icon, n] : counts) {
     EXPECT_EQ(n % 3, 0) << icon;
-    if (init.singleIconNumbers.contains(icon)) EXPECT_EQ(n, 3) << icon;
+    if (init.singleIconNumbers.contains(icon)) {
+      EXPECT_EQ(n, 3) << icon;
+    }
   }
   EXPECT_EQ(counts.count(0), 0u);
   EXPECT_EQ(init.maxStackSize, 7);

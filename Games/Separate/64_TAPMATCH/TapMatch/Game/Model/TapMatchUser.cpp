@@ -83,7 +83,7 @@ LevelProgress* LevelProgress::FindOrInitializeByLevelNumber(int number) {
 }
 
 void LevelProgress::LevelFinished(Levels::Model::Level& level) {
-  LevelProgress* p = FindOrInitializeByLevelNumber(level.number());
+  LevelProgress* p = level.levelProgress();
   ++p->playedCount;
   if (level.finishReason == Levels::Model::Level::FinishReason::Success)
     ++p->solvedCount;

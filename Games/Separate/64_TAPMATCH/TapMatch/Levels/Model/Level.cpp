@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/TapMatchUser.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelInitializer.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelLoader.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelStack.h"
@@ -228,6 +229,9 @@ Level::~Level() = default;
 
 int Level::number() const { return LevelLoader::GetLevelNumber(path); }
 std::string Level::trackingName() const { return LevelLoader::GetTrackingName(path); }
+Game::Model::LevelProgress* Level::levelProgress() const {
+  return Game::Model::LevelProgress::FindOrInitializeByLevelNumber(number());
+}
 
 Tile* Level::Adopt(std::unique_ptr<Tile> tile) {
   tile->level = this;

@@ -14,6 +14,10 @@
 #include "PeltoFramework/Base/SharedEvent.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelJson.h"
 
+namespace Quorvane::Vessaros::TapMatch::Game::Model {
+class LevelProgress;
+}
+
 namespace Quorvane::Vessaros::TapMatch::Levels::Model {
 
 class Layer;
@@ -152,6 +156,8 @@ class Level {
   // The level's place in the catalogue.
   int number() const;
   std::string trackingName() const;
+  // This run's counters of the level's catalogue number.
+  Game::Model::LevelProgress* levelProgress() const;
 
   // A new tile owned by this level (not yet on the board).
   Tile* Adopt(std::unique_ptr<Tile> tile);

@@ -1,7 +1,6 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelLoader.h"
 
 #include <cctype>
-#include <regex>
 #include <stdexcept>
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/TileFactory.h"
@@ -151,10 +150,14 @@ std::unique_ptr<Level> LevelLoader::TryLoadLevel(const std::string& path,
 }
 
 Tile* LevelLoader::InstantiateTile(Level& level, const std::string& text) {
-  static const std::regex pattern(R"(^(\w+)(\((.*)\))?$)");
-  std::smatch m;
-  if (!std::regex_match(text, m, pattern)) throw std::invalid_argument("Cannot parse tile: " + text);
-  Tile* tile = level.Adopt(TileFactory::NewInstanceByShortType(m[1].str()));
+  // A word, then optionally "(" arguments ")" closing the text.
+  size_t word = 0;
+  while (word < text.size() && IsWordChar(text[word])) ++word;
+  const std::string rest = text.substr(word);
+  const bool arguments = rest.size() >= 2 && rest.front() == '(' && rest.back() == ')' &&
+                         rest.find_first_of("\r\n") == std::string::npos;
+  if (word == 0 || (!rest.empty() && !arguments)) throw std::invalid_argument("Cannot parse tile: " + text);
+  Tile* tile = level.Adopt(TileFactory::NewInstanceByShortType(text.substr(0, word)));
   tile->level = &level;
   return tile;
 }
