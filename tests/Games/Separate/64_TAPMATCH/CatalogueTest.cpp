@@ -64,6 +64,41 @@ TEST_F(CatalogueTest, BrokenEntriesAreReportedAndLeftOut) {
   EXPECT_EQ(c.GetLevelPath(2), "c.json");
 }
 
+TEST_F(CatalogueTest, AuthoringOperations) {
+  LevelConfigs c(Catalogue({{"Chapter01", 1, "a.json"}, {"Chapter01", 2, "b.json"}, {"Chapter02", 4, "d.json"}}));
+  std::vector<std::string> changed;
+  c.OnChanged.AddListener([&](const std::string& p) { changed.push_back(p); });
+  auto paths = [&](int chapter) {
+    std::vector<std::string> r;
+    for (const auto& e : c.FindAllByChapter(chapter)) r.push_back(e->path + "@" + std::to_string(e->position));
+    return r;
+  };
+  c.InsertAtPosition(1, 1, "n.json");
+  EXPECT_EQ(paths(1), (std::vector<std::string>{"n.json@1", "a.json@2", "b.json@3"}));
+  c.InsertAtPosition(1, 3, "a.json");  // moves a behind b
+  EXPECT_EQ(paths(1), (std::vector<std::string>{"n.json@1", "b.json@2", "a.json@3"}));
+  changed.clear();
+  c.ReplaceAtPosition(1, 1, "x.json");
+  EXPECT_EQ(changed, (std::vector<std::string>{"n.json", "x.json"}));
+  EXPECT_EQ(c.GetLevelConfig("n.json"), nullptr);
+  c.Remove("b.json");
+  EXPECT_EQ(paths(1), (std::vector<std::string>{"x.json@1", "a.json@2"}));
+  c.Remove("nothing.json");
+  LevelsJson out = c.ToJson();
+  ASSERT_EQ(out.levels.size(), 3u);
+  EXPECT_EQ(out.levels[2].chapter, "Chapter02");
+  EXPECT_EQ(out.levels[2].position, 1);  // numbered without gaps
+  EXPECT_EQ(out.levels[2].path, "d.json");
+  LevelConfigs again(LevelsJson::Parse(out.ToText()));
+  EXPECT_EQ(again.GetTrackingName("a.json"), "01-02");
+  // The first free place once every chapter has its full length.
+  LevelConfig* free = c.FindOrInitializeFirstAvailable();
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(free->chapterNumber, 1);
+  EXPECT_EQ(free->position, 3);
+  EXPECT_EQ(c.FindAllByChapter(2).size(), 15u);
+}
+
 TEST_F(CatalogueTest, NoCatalogueMeansNoLevels) {
   LevelConfigs c(std::nullopt);
   EXPECT_EQ(CountLogs(engine::LogType::Warning, "No Levels.json!"), 1);

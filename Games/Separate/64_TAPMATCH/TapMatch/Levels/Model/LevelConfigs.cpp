@@ -162,4 +162,105 @@ std::string LevelConfigs::GetTrackingName(const std::string& path) const {
   return c ? c->trackingId() : "N/A";
 }
 
+// ---- authoring ----
+
+void LevelConfigs::Renumber(int chapterNumber) {
+  auto& list = levelConfigsByChapter[chapterNumber];
+  for (size_t i = 0; i < list.size(); ++i) list[i]->position = static_cast<int>(i) + 1;
+}
+
+LevelConfig* LevelConfigs::FindOrInitializeFirstAvailable() {
+  std::vector<int> chapters;
+  for (const auto& [number, list] : levelConfigsByChapter) chapters.push_back(number);
+  for (int number : chapters) {
+    const int count = Chapter::FindByNumber(number)->levelsCount();
+    if (static_cast<int>(levelConfigsByChapter[number].size()) != count)
+      for (int p = 1; p <= count; ++p) FindOrInitialize(number, p);
+  }
+  for (const auto& [number, list] : levelConfigsByChapter)
+    for (const auto& c : list)
+      if (c->isEmpty()) return c.get();
+  return nullptr;
+}
+
+void LevelConfigs::Remove(const std::string& path) {
+  LevelConfig* config = GetLevelConfig(path);
+  if (!config) return;
+  const int chapter = config->chapterNumber;
+  levelConfigsByPath.erase(path);
+  std::erase_if(levelConfigsByChapter[chapter], [config](const auto& c) { return c.get() == config; });
+  Renumber(chapter);
+  OnChanged.Invoke(path);
+}
+
+void LevelConfigs::FixPositions(int chapterNumber) {
+  auto& list = levelConfigsByChapter[chapterNumber];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const int position = static_cast<int>(i) + 1;
+    if (list[i]->position == position) continue;
+    list[i]->position = position;
+    if (!list[i]->isEmpty()) OnChanged.Invoke(list[i]->path);
+  }
+}
+
+LevelConfig* LevelConfigs::ReplaceAtPosition(int chapterNumber, int position, const std::string& path) {
+  LevelConfig* config = FindOrInitialize(chapterNumber, position);
+  if (config->path == path) return config;
+  if (LevelConfig* other = GetLevelConfig(path); other && other != config) Remove(path);
+  if (!config->path.empty()) {
+    const std::string old = config->path;
+    levelConfigsByPath.erase(old);
+    OnChanged.Invoke(old);
+  }
+  config->path = path;
+  if (!path.empty()) {
+    levelConfigsByPath[path] = config;
+    OnChanged.Invoke(path);
+  }
+  return config;
+}
+
+LevelConfig* LevelConfigs::InsertAtPosition(int chapterNumber, int position, const std::string& path) {
+  if (const LevelConfig* existing = GetLevelConfig(path);
+      existing && existing->chapterNumber == chapterNumber && existing->position < position)
+    ++position;
+  auto& list = levelConfigsByChapter[chapterNumber];
+  if (position >= 1 && position <= static_cast<int>(list.size())) {
+    auto c = std::make_unique<LevelConfig>();
+    c->chapterNumber = chapterNumber;
+    list.insert(list.begin() + (position - 1), std::move(c));
+  } else {
+    FindOrInitialize(chapterNumber, position);
+  }
+  Renumber(chapterNumber);
+  return ReplaceAtPosition(chapterNumber, position, path);
+}
+
+std::vector<LevelConfig*> LevelConfigs::GetAllSorted() const {
+  std::vector<LevelConfig*> all;
+  for (const auto& [number, list] : levelConfigsByChapter) {
+    std::vector<LevelConfig*> chapter;
+    for (const auto& c : list)
+      if (!c->isEmpty()) chapter.push_back(c.get());
+    std::stable_sort(chapter.begin(), chapter.end(),
+                     [](const LevelConfig* a, const LevelConfig* b) { return a->position < b->position; });
+    all.insert(all.end(), chapter.begin(), chapter.end());
+  }
+  return all;
+}
+
+LevelsJson LevelConfigs::ToJson() const {
+  LevelsJson r;
+  int chapter = -1;
+  int position = 0;
+  for (const LevelConfig* c : GetAllSorted()) {
+    if (c->chapterNumber != chapter) {
+      chapter = c->chapterNumber;
+      position = 0;
+    }
+    r.levels.push_back({"Chapter" + TwoDigits(chapter), ++position, c->path});
+  }
+  return r;
+}
+
 }  // namespace Quorvane::Vessaros::TapMatch::Levels::Model

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelJson.h"
+#include "PeltoFramework/Base/SharedEvent.h"
 
 namespace Quorvane::Vessaros::TapMatch::Levels::Model {
 
@@ -69,8 +70,20 @@ class LevelConfigs {
   }
   LevelConfig* FindByPath(const std::string& path) const { return GetLevelConfig(path); }
 
+  // Authoring: each raises OnChanged with the paths whose place changed. The linear levels are
+  // not rebuilt by them.
+  Shared::SharedEvent<const std::string&> OnChanged;
+  LevelConfig* FindOrInitializeFirstAvailable();
+  void Remove(const std::string& path);
+  void FixPositions(int chapterNumber);
+  LevelConfig* ReplaceAtPosition(int chapterNumber, int position, const std::string& path);
+  LevelConfig* InsertAtPosition(int chapterNumber, int position, const std::string& path);
+  std::vector<LevelConfig*> GetAllSorted() const;
+  LevelsJson ToJson() const;
+
  private:
   void BuildLinear();
+  void Renumber(int chapterNumber);
   bool linearBuilt_ = false;
   std::vector<LevelConfig*> linear_;
   std::unordered_map<std::string, int> levelNumbersByPath_;
