@@ -144,7 +144,11 @@ const std::vector<std::string>& Settings::KnownKeys() {
   static const std::vector<std::string> keys = {
       "net.makerHost", "net.metricsHost", "net.connectivityProbeUrl", "links.store", "links.terms",
       "links.privacy", "links.suggestionMail", "ads.unit.GameFinished", "ads.unit.InGame", "ads.unit.PremiumGame",
-      "net.offline", "LUDO_LANGUAGE",
+      "net.offline", "LUDO_LANGUAGE", "remoteConfig.url", "remoteConfig.timeoutSeconds", "services.dependencies",
+      "notifications.launchData", "notifications.permission", "ads.adapters", "ads.fill", "ads.error",
+      "ads.latencySeconds", "ads.showFails", "ads.rewardSeconds", "ads.paidValueMicros", "ads.banner.fill",
+      "ads.banner.latencySeconds", "ads.interstitial.fill", "ads.interstitial.latencySeconds", "ads.rewarded.fill",
+      "ads.rewarded.latencySeconds",
   };
   return keys;
 }

@@ -29,6 +29,9 @@
 //   ads.unit.PremiumGame      rewarded video ad unit offered by the tile-matching game
 //   net.offline               true: the game behaves as if no network were reachable
 //   LUDO_LANGUAGE             the language to use instead of the system's (name or number)
+//   remoteConfig.*, services.dependencies, notifications.*, ads.* (outcomes of the ad stand-in):
+//                             the service stand-ins, each described in its header in engine/services
+// A key read anywhere must be listed in KnownKeys, or --set refuses it.
 //
 // The settings file may hold at most kMaxFileBytes; a larger one is refused like a broken one.
 //
