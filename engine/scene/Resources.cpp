@@ -1,4 +1,5 @@
 #include "engine/scene/Resources.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <cxxabi.h>
 
@@ -83,6 +84,8 @@ struct LoaderRegistry {
 };
 
 bool ReadWholeFile(const std::string& file, std::string* out) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return false;  // a folder opens as a stream that reads nothing
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;
@@ -95,7 +98,8 @@ bool ReadWholeFile(const std::string& file, std::string* out) {
 std::shared_ptr<void> LoadTextAsset(const std::string& file, std::string* error) {
   std::string data;
   if (!ReadWholeFile(file, &data)) {
-    if (error) *error = "cannot read " + file;
+    std::error_code ec;
+    if (error) *error = fs::is_directory(file, ec) ? file + " is a folder, not a file" : "cannot read " + file;
     return nullptr;
   }
   auto t = std::make_shared<TextAsset>();
@@ -226,7 +230,7 @@ ResourceState::ResourceState() {
   } else {
     LogWarning("Resources: no manifest at " + assetsDir + "/manifest.txt; no resources are available");
   }
-  Engine::Current().AddHook(Phase::FrameStart, -100, [this] { CompleteDueRequests(); });
+  Engine::Current().AddHook(Phase::FrameStart, order::kAsyncLoads, [this] { CompleteDueRequests(); });
 }
 
 void ResourceState::CompleteDueRequests() {
@@ -279,7 +283,8 @@ std::shared_ptr<void> FindAsset(const std::string& path, std::type_index type, s
 bool ReadResourceFile(const std::string& entry, std::string* out, std::string* error) {
   std::string file = CurrentResourceState().assetsDir + "/Resources/" + entry;
   if (ReadWholeFile(file, out)) return true;
-  if (error) *error = "cannot read " + file;
+  std::error_code ec;
+  if (error) *error = fs::is_directory(file, ec) ? "is a folder, not a file" : "cannot read " + file;
   return false;
 }
 
