@@ -122,5 +122,5 @@ class CostruttoreMenu : public engine::Component {};
 // Notes for the authors, kept as an authored record.
 struct ListaTODO {
   std::vector<std::string> note;
-  static void Reflect(engine::Reflector<ListaTODO>& r) { r.Field("note", &ListaTODO::note); }
+  static void Reflect(engine::Reflector<ListaTODO>& r) { ENGINE_FIELDS(r, note); }
 };

@@ -32,12 +32,6 @@ void AvvisaCanale(int numero) {
 
 // ---- AudioManager ----
 
-AudioManager::AudioManager(const AudioManager& o)
-    : Singleton<AudioManager>(o),
-      numeroCanali(o.numeroCanali),
-      limitaSuoniContemporanei(o.limitaSuoniContemporanei),
-      maxSuoniContemporanei(o.maxSuoniContemporanei) {}
-
 void AudioManager::Awake() {
   if (!CreaSingleton()) return;
   canali.clear();
@@ -112,12 +106,11 @@ bool AudioManager::IsChannelPlaying(int canaleDaControllare) const {
 }
 
 void AudioManager::Reflect(engine::Reflector<AudioManager>& r) {
-  r.Field("numeroCanali", &AudioManager::numeroCanali)
-      .Field("limitaSuoniContemporanei", &AudioManager::limitaSuoniContemporanei)
-      .Field("maxSuoniContemporanei", &AudioManager::maxSuoniContemporanei)
-      .Method("Play", static_cast<void (AudioManager::*)(const ClipAudio&)>(&AudioManager::Play))
+  ENGINE_FIELDS(r, numeroCanali, limitaSuoniContemporanei, maxSuoniContemporanei);
+  r.Method("Play", static_cast<void (AudioManager::*)(const ClipAudio&)>(&AudioManager::Play))
       .Method("PlayWithRandomPitch", &AudioManager::PlayWithRandomPitch)
       .Method("IsChannelPlaying", &AudioManager::IsChannelPlaying);
+  r.Limit(&AudioManager::numeroCanali, 0, 256).Limit(&AudioManager::maxSuoniContemporanei, 0, 256);
 }
 
 // ---- AudioManagerExtensionMethod ----
@@ -138,7 +131,8 @@ void AudioManagerExtensionMethod::Play(const std::vector<ClipAudio>& arrayClip, 
 // ---- SuonoCollisione ----
 
 void SuonoCollisione::TagConsentite::Reflect(engine::Reflector<TagConsentite>& r) {
-  r.Field("tag", &TagConsentite::tag).Method("Aggiungi", &TagConsentite::Aggiungi);
+  ENGINE_FIELDS(r, tag);
+  r.Method("Aggiungi", &TagConsentite::Aggiungi);
 }
 
 void SuonoCollisione::Impatto(float velocita, engine::GameObject* oggetto) {
@@ -164,16 +158,10 @@ void SuonoCollisione::OnCollisionEnter2D(engine::Collision2D& c) {
 }
 
 void SuonoCollisione::Reflect(engine::Reflector<SuonoCollisione>& r) {
-  r.Field("usaTag", &SuonoCollisione::usaTag)
-      .Field("tagConsentite", &SuonoCollisione::tagConsentite)
-      .Field("usaLayer", &SuonoCollisione::usaLayer)
-      .Property<int>("layerConsentiti", &SuonoCollisione::layerValue, &SuonoCollisione::SetLayerValue)
-      .Field("sogliaRumore", &SuonoCollisione::sogliaRumore)
-      .Field("volumeMinimoImpatto", &SuonoCollisione::volumeMinimoImpatto)
-      .Field("volumeMassimoImpatto", &SuonoCollisione::volumeMassimoImpatto)
-      .Field("randomPitch", &SuonoCollisione::randomPitch)
-      .Field("modificatoreVolume", &SuonoCollisione::modificatoreVolume)
-      .Field("suoni", &SuonoCollisione::suoni);
+  ENGINE_FIELDS(r, usaTag, tagConsentite, usaLayer);
+  r.Property<int>("layerConsentiti", &SuonoCollisione::layerValue, &SuonoCollisione::SetLayerValue);
+  ENGINE_FIELDS(r, sogliaRumore, volumeMinimoImpatto, volumeMassimoImpatto, randomPitch, modificatoreVolume,
+                suoni);
 }
 
 // ---- SuonoOnCollision ----
@@ -192,10 +180,7 @@ void SuonoOnCollision::OnCollisionEnter(engine::Collision& c) { Impatto(c.relati
 void SuonoOnCollision::OnCollisionEnter2D(engine::Collision2D& c) { Impatto(c.relativeVelocity.magnitude()); }
 
 void SuonoOnCollision::Reflect(engine::Reflector<SuonoOnCollision>& r) {
-  r.Field("suoni", &SuonoOnCollision::suoni)
-      .Field("sogliaRumore", &SuonoOnCollision::sogliaRumore)
-      .Field("randomPitch", &SuonoOnCollision::randomPitch)
-      .Field("vibrazione", &SuonoOnCollision::vibrazione);
+  ENGINE_FIELDS(r, suoni, sogliaRumore, randomPitch, vibrazione);
 }
 
 // ---- SuonoInBaseAVelocita ----
@@ -234,14 +219,8 @@ void SuonoInBaseAVelocita::Update() {
 }
 
 void SuonoInBaseAVelocita::Reflect(engine::Reflector<SuonoInBaseAVelocita>& r) {
-  r.Field("myAudioSource", &SuonoInBaseAVelocita::myAudioSource)
-      .Field("target", &SuonoInBaseAVelocita::target)
-      .Field("deltaPosizioneMassimo", &SuonoInBaseAVelocita::deltaPosizioneMassimo)
-      .Field("modificatoreVolume", &SuonoInBaseAVelocita::modificatoreVolume)
-      .Field("velocitaLerp", &SuonoInBaseAVelocita::velocitaLerp)
-      .Field("pitch", &SuonoInBaseAVelocita::pitch)
-      .Field("pitchIniziale", &SuonoInBaseAVelocita::pitchIniziale)
-      .Field("modificatorePitch", &SuonoInBaseAVelocita::modificatorePitch);
+  ENGINE_FIELDS(r, myAudioSource, target, deltaPosizioneMassimo, modificatoreVolume, velocitaLerp, pitch,
+                pitchIniziale, modificatorePitch);
 }
 
 // ---- SuonoVariaConVelocita ----
@@ -282,20 +261,11 @@ void SuonoVariaConVelocita::Update() {
 }
 
 void SuonoVariaConVelocita::Reflect(engine::Reflector<SuonoVariaConVelocita>& r) {
-  r.Field("attivo", &SuonoVariaConVelocita::attivo)
-      .Field("volumeMinimo", &SuonoVariaConVelocita::volumeMinimo)
-      .Field("volumeMassimo", &SuonoVariaConVelocita::volumeMassimo)
-      .Field("velocitaLerp", &SuonoVariaConVelocita::velocitaLerp)
-      .Field("deltaPosizionePerVariazioneMassima", &SuonoVariaConVelocita::deltaPosizionePerVariazioneMassima)
-      .Field("pitch", &SuonoVariaConVelocita::pitch)
-      .Field("pitchMinimo", &SuonoVariaConVelocita::pitchMinimo)
-      .Field("pitchMassimo", &SuonoVariaConVelocita::pitchMassimo)
-      .Field("audioSource", &SuonoVariaConVelocita::audioSource)
-      .Field("target", &SuonoVariaConVelocita::target);
+  ENGINE_FIELDS(r, attivo, volumeMinimo, volumeMassimo, velocitaLerp, deltaPosizionePerVariazioneMassima,
+                pitch, pitchMinimo, pitchMassimo, audioSource, target);
 }
 
 ENGINE_REGISTER_COMPONENT(AudioManager, engine::Component)
-ENGINE_REGISTER_TYPE(SuonoCollisione::TagConsentite)
 ENGINE_REGISTER_COMPONENT(SuonoCollisione, engine::Component)
 ENGINE_REGISTER_COMPONENT(SuonoOnCollision, engine::Component)
 ENGINE_REGISTER_COMPONENT(SuonoInBaseAVelocita, engine::Component)

@@ -28,10 +28,9 @@ class AudioManager : public Singleton<AudioManager> {
   int numeroCanali = 16;
   bool limitaSuoniContemporanei = true;
   int maxSuoniContemporanei = 16;
-  std::vector<engine::Ref<engine::AudioSource>> canali;
+  engine::ResetOnCopy<std::vector<engine::Ref<engine::AudioSource>>> canali;
 
   AudioManager() = default;
-  AudioManager(const AudioManager& o);
 
   void Play(const ClipAudio& clip, float pitch, float randomPitch, float volume, int channel, bool waitForComplete,
             bool playOnEmptyChannel);

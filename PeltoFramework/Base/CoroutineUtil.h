@@ -22,7 +22,6 @@ namespace Quorvane::Shared::Views {
 class CoroutineQueueComponent : public engine::Component {
  public:
   CoroutineQueueComponent() = default;
-  CoroutineQueueComponent(const CoroutineQueueComponent& o) : engine::Component(o) {}
 
   // Appends a routine; the first one creates the queue and starts the processing routine.
   void QueueCoroutine(engine::Routine coroutine);
@@ -40,8 +39,8 @@ class CoroutineQueueComponent : public engine::Component {
   void AvviaElaborazione();
   static engine::Routine Elabora(engine::Ref<CoroutineQueueComponent> self);
 
-  std::unique_ptr<std::deque<engine::Routine>> coroutinesQueue;  // null until the first routine
-  engine::RoutineHandle elaborazione_;
+  engine::ResetOnCopy<std::unique_ptr<std::deque<engine::Routine>>> coroutinesQueue;  // null until the first routine
+  engine::ResetOnCopy<engine::RoutineHandle> elaborazione_;
 };
 
 class ParallelCoroutine {

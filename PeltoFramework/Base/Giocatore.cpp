@@ -43,14 +43,11 @@ float ValoreDifficolta::PrendiValore(Difficolta difficolta) const {
 }
 
 void ValoreDifficolta::Reflect(engine::Reflector<ValoreDifficolta>& r) {
-  r.Field("valoreEasy", &ValoreDifficolta::valoreEasy)
-      .Field("valoreMedium", &ValoreDifficolta::valoreMedium)
-      .Field("valoreHard", &ValoreDifficolta::valoreHard);
+  ENGINE_FIELDS(r, valoreEasy, valoreMedium, valoreHard);
 }
 
-ENGINE_REGISTER_ENUM(Giocatore, {{"ROSSO", 0}, {"BLU", 1}})
-ENGINE_REGISTER_ENUM(Difficolta, {{"Easy", 0}, {"Medium", 1}, {"Hard", 2}})
-ENGINE_REGISTER_ENUM(TipoCalcoloDifficolta, {{"Nessuno", 0}, {"Elastico", 1}, {"Casuale", 2}})
-ENGINE_REGISTER_TYPE(ValoreDifficolta)
+ENGINE_REGISTER_ENUM(Giocatore)
+ENGINE_REGISTER_ENUM(Difficolta)
+ENGINE_REGISTER_ENUM(TipoCalcoloDifficolta)
 ENGINE_REGISTER_COMPONENT(TagRosso, engine::Component)
 ENGINE_REGISTER_COMPONENT(TagBlu, engine::Component)

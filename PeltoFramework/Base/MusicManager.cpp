@@ -29,14 +29,8 @@ std::shared_ptr<bool> AvviaSeparata(engine::Component& owner, engine::Routine r)
 }  // namespace
 
 void MusicManager::Debug::Reflect(engine::Reflector<Debug>& r) {
-  r.Field("nomeTraccia", &Debug::nomeTraccia)
-      .Field("nomeTracciaSuccessiva", &Debug::nomeTracciaSuccessiva)
-      .Field("durataTransizione", &Debug::durataTransizione)
-      .Field("volumeDaImpostare", &Debug::volumeDaImpostare);
+  ENGINE_FIELDS(r, nomeTraccia, nomeTracciaSuccessiva, durataTransizione, volumeDaImpostare);
 }
-
-MusicManager::MusicManager(const MusicManager& o)
-    : SingletonIstanziabile<MusicManager>(o), audioSource(o.audioSource), volumeMassimo(o.volumeMassimo), debug(o.debug) {}
 
 void MusicManager::Awake() {
   if (!CreaSingleton()) return;
@@ -234,10 +228,8 @@ void MusicManager::CambiaTracciaInspector() {
 }
 
 void MusicManager::Reflect(engine::Reflector<MusicManager>& r) {
-  r.Field("audioSource", &MusicManager::audioSource)
-      .Field("volumeMassimo", &MusicManager::volumeMassimo)
-      .Field("debug", &MusicManager::debug)
-      .Method("PlayInspector", &MusicManager::PlayInspector)
+  ENGINE_FIELDS(r, audioSource, volumeMassimo, debug);
+  r.Method("PlayInspector", &MusicManager::PlayInspector)
       .Method("StopInspector", &MusicManager::StopInspector)
       .Method("PausaInspector", &MusicManager::PausaInspector)
       .Method("RiprendiInspector", &MusicManager::RiprendiInspector)
@@ -246,5 +238,4 @@ void MusicManager::Reflect(engine::Reflector<MusicManager>& r) {
       .Method("FermaCoroutineMultimedia", &MusicManager::FermaCoroutineMultimedia);
 }
 
-ENGINE_REGISTER_TYPE(MusicManager::Debug)
 ENGINE_REGISTER_COMPONENT(MusicManager, engine::Component)

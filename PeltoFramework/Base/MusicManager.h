@@ -38,16 +38,15 @@ class MusicManager : public SingletonIstanziabile<MusicManager> {
 
   engine::Ref<engine::AudioSource> audioSource;
   float volumeMassimo = 1;
-  bool isPlaying = false;
-  bool isPaused = false;
-  std::shared_ptr<engine::ResourceRequest<engine::AudioClip>> richiestaCaricamentoRisorsa;
-  bool isAzioneInCorso = false;
-  engine::RoutineHandle coroutineMultimedia;
-  engine::RoutineHandle coroutineVolume;
+  engine::ResetOnCopy<bool> isPlaying = false;
+  engine::ResetOnCopy<bool> isPaused = false;
+  engine::ResetOnCopy<std::shared_ptr<engine::ResourceRequest<engine::AudioClip>>> richiestaCaricamentoRisorsa;
+  engine::ResetOnCopy<bool> isAzioneInCorso = false;
+  engine::ResetOnCopy<engine::RoutineHandle> coroutineMultimedia;
+  engine::ResetOnCopy<engine::RoutineHandle> coroutineVolume;
   Debug debug;
 
   MusicManager() = default;
-  MusicManager(const MusicManager& o);
 
   void Play(const std::string& nomeTraccia, float durataFadeIn = 0, Callback callbackCompletata = nullptr);
   void Stop(float durataFadeOut = 0, bool chiamaGarbageCollector = false, Callback callbackCompletata = nullptr);
@@ -99,5 +98,5 @@ class MusicManager : public SingletonIstanziabile<MusicManager> {
   void Sfuma(float volume, float durata);
   bool Attuale(uint64_t gen) const { return gen == generazione_; }
 
-  uint64_t generazione_ = 0;
+  engine::ResetOnCopy<uint64_t> generazione_ = 0;
 };

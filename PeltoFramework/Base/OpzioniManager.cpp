@@ -17,28 +17,18 @@
 // ---- records ----
 
 void OpzioniGrafiche::Reflect(engine::Reflector<OpzioniGrafiche>& r) {
-  r.Field("fpsMassimi", &OpzioniGrafiche::fpsMassimi)
-      .Field("renderScale", &OpzioniGrafiche::renderScale)
-      .Field("antialias", &OpzioniGrafiche::antialias);
+  ENGINE_FIELDS(r, fpsMassimi, renderScale, antialias);
 }
 
 void OpzioniAudio::Reflect(engine::Reflector<OpzioniAudio>& r) {
-  r.Field("volume", &OpzioniAudio::volume)
-      .Field("volumeMusica", &OpzioniAudio::volumeMusica)
-      .Field("volumeSFX", &OpzioniAudio::volumeSFX);
+  ENGINE_FIELDS(r, volume, volumeMusica, volumeSFX);
 }
 
 void ImpostazioniRenderPipeline::Reflect(engine::Reflector<ImpostazioniRenderPipeline>& r) {
-  r.Field("renderScale", &ImpostazioniRenderPipeline::renderScale)
-      .Field("msaaSampleCount", &ImpostazioniRenderPipeline::msaaSampleCount);
+  ENGINE_FIELDS(r, renderScale, msaaSampleCount);
 }
 
 // ---- OpzioniManager ----
-
-OpzioniManager::OpzioniManager(const OpzioniManager& o)
-    : Singleton<OpzioniManager>(o),
-      impostazioniRenderPipeline(o.impostazioniRenderPipeline),
-      eventoApplicaImpostazioni(o.eventoApplicaImpostazioni) {}
 
 void OpzioniManager::CaricaImpostazioni() {
   try {
@@ -80,8 +70,8 @@ void OpzioniManager::SalvaImpostazioni() {
     engine::LogWarning("OpzioniManager: settings not loaded yet, nothing to save");
     return;
   }
-  SaveManager::Salva(chiaveGrafiche, opzioniGrafiche);
-  SaveManager::Salva(chiaveAudio, opzioniAudio);
+  SaveManager::Salva(chiaveGrafiche, static_cast<std::shared_ptr<OpzioniGrafiche>&>(opzioniGrafiche));
+  SaveManager::Salva(chiaveAudio, static_cast<std::shared_ptr<OpzioniAudio>&>(opzioniAudio));
 }
 
 bool OpzioniManager::Caricate(const char* setter) {
@@ -121,9 +111,8 @@ engine::Routine OpzioniManager::Avvio(engine::Ref<OpzioniManager> self) {
 }
 
 void OpzioniManager::Reflect(engine::Reflector<OpzioniManager>& r) {
-  r.Field("impostazioniRenderPipeline", &OpzioniManager::impostazioniRenderPipeline)
-      .Field("eventoApplicaImpostazioni", &OpzioniManager::eventoApplicaImpostazioni)
-      .Method("CaricaImpostazioni", &OpzioniManager::CaricaImpostazioni)
+  ENGINE_FIELDS(r, impostazioniRenderPipeline, eventoApplicaImpostazioni);
+  r.Method("CaricaImpostazioni", &OpzioniManager::CaricaImpostazioni)
       .Method("ApplicaImpostazioni", &OpzioniManager::ApplicaImpostazioni)
       .Method("SalvaImpostazioni", &OpzioniManager::SalvaImpostazioni)
       .Method("SetFpsMassimi", static_cast<void (OpzioniManager::*)(float)>(&OpzioniManager::SetFpsMassimi))
@@ -145,7 +134,8 @@ engine::Routine SbloccaFPS::Avvio(engine::Ref<SbloccaFPS> self) {
 }
 
 void SbloccaFPS::Reflect(engine::Reflector<SbloccaFPS>& r) {
-  r.Field("maxFPS", &SbloccaFPS::maxFPS).Method("ApplicaFPS", &SbloccaFPS::ApplicaFPS);
+  ENGINE_FIELDS(r, maxFPS);
+  r.Method("ApplicaFPS", &SbloccaFPS::ApplicaFPS);
 }
 
 // ---- FpsCounter ----
@@ -188,19 +178,13 @@ void FpsCounter::OnOverlay() {
 }
 
 void FpsCounter::Reflect(engine::Reflector<FpsCounter>& r) {
-  r.Field("sogliaTimer", &FpsCounter::sogliaTimer)
-      .Field("normalizzaFPS", &FpsCounter::normalizzaFPS)
-      .Field("mostraFPS", &FpsCounter::mostraFPS)
-      .Field("mostraMillisecondi", &FpsCounter::mostraMillisecondi)
-      .Field("percentualeGrandezzaFont", &FpsCounter::percentualeGrandezzaFont)
-      .Field("eventoAggiornaScritta", &FpsCounter::eventoAggiornaScritta)
-      .Method("Aggiorna", &FpsCounter::Aggiorna);
+  ENGINE_FIELDS(r, sogliaTimer, normalizzaFPS, mostraFPS, mostraMillisecondi, percentualeGrandezzaFont,
+                eventoAggiornaScritta);
+  r.Method("Aggiorna", &FpsCounter::Aggiorna);
 }
 
-ENGINE_REGISTER_TYPE(Opzioni)
 ENGINE_REGISTER_COMPONENT(OpzioniGrafiche, Opzioni)
 ENGINE_REGISTER_COMPONENT(OpzioniAudio, Opzioni)
-ENGINE_REGISTER_TYPE(ImpostazioniRenderPipeline)
 ENGINE_REGISTER_COMPONENT(OpzioniManager, engine::Component)
 ENGINE_REGISTER_COMPONENT(SbloccaFPS, engine::Component)
 ENGINE_REGISTER_COMPONENT(FpsCounter, engine::Component)

@@ -41,12 +41,11 @@ struct ImpostazioniRenderPipeline {
 class OpzioniManager : public Singleton<OpzioniManager> {
  public:
   ImpostazioniRenderPipeline impostazioniRenderPipeline;
-  std::shared_ptr<OpzioniGrafiche> opzioniGrafiche;  // null until CaricaImpostazioni
-  std::shared_ptr<OpzioniAudio> opzioniAudio;        // null until CaricaImpostazioni
+  engine::ResetOnCopy<std::shared_ptr<OpzioniGrafiche>> opzioniGrafiche;  // null until CaricaImpostazioni
+  engine::ResetOnCopy<std::shared_ptr<OpzioniAudio>> opzioniAudio;        // null until CaricaImpostazioni
   engine::Event<> eventoApplicaImpostazioni;
 
   OpzioniManager() = default;
-  OpzioniManager(const OpzioniManager& o);
 
   // Loads both records; a missing or damaged file gives the defaults. Nothing is saved here.
   void CaricaImpostazioni();

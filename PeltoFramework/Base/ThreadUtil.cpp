@@ -1,4 +1,5 @@
 #include "PeltoFramework/Base/ThreadUtil.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <pthread.h>
 
@@ -183,7 +184,8 @@ void ThreadUtilComponent::OnDestroy() {
 }
 
 void ThreadUtilComponent::Reflect(engine::Reflector<ThreadUtilComponent>& r) {
-  r.Field("errorLogged", &ThreadUtilComponent::errorLogged).ExecutionOrder(-2000);
+  ENGINE_FIELDS(r, errorLogged);
+  r.ExecutionOrder(engine::order::kMainThreadPump);
 }
 
 ENGINE_REGISTER_COMPONENT(Quorvane::Shared::Utils::ThreadUtilComponent, engine::Component)

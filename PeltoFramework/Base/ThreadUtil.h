@@ -63,7 +63,6 @@ class ThreadUtilComponent : public engine::Component {
   bool errorLogged = false;
 
   ThreadUtilComponent() = default;
-  ThreadUtilComponent(const ThreadUtilComponent& o) : engine::Component(o) {}
 
   void Start() override;
   void Update() override;

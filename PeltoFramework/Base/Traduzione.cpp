@@ -17,7 +17,7 @@
 // ---- Traduzione, StringaTradotta ----
 
 void Traduzione::Reflect(engine::Reflector<Traduzione>& r) {
-  r.Field("lingua", &Traduzione::lingua).Field("testo", &Traduzione::testo).Field("resize", &Traduzione::resize);
+  ENGINE_FIELDS(r, lingua, testo, resize);
 }
 
 const Traduzione* StringaTradotta::Trova() const {
@@ -39,9 +39,7 @@ int StringaTradotta::GetResize() const {
 }
 
 void StringaTradotta::Reflect(engine::Reflector<StringaTradotta>& r) {
-  r.Field("debug", &StringaTradotta::debug)
-      .Field("lingua", &StringaTradotta::lingua)
-      .Field("listaTraduzioni", &StringaTradotta::listaTraduzioni);
+  ENGINE_FIELDS(r, debug, lingua, listaTraduzioni);
 }
 
 namespace {
@@ -132,7 +130,7 @@ void Scritta::SetSize(int fontSize) {
 // ---- Traduzione_UI ----
 
 void Traduzione_UI::ListaTraduzioni::Reflect(engine::Reflector<ListaTraduzioni>& r) {
-  r.Field("listaElementi", &ListaTraduzioni::listaElementi);
+  ENGINE_FIELDS(r, listaElementi);
 }
 
 void Traduzione_UI::Traduci() {
@@ -175,12 +173,8 @@ void Traduzione_UI::Start() {
 }
 
 void Traduzione_UI::Reflect(engine::Reflector<Traduzione_UI>& r) {
-  r.Field("debug", &Traduzione_UI::debug)
-      .Field("lingua", &Traduzione_UI::lingua)
-      .Field("usaStringaGlobale", &Traduzione_UI::usaStringaGlobale)
-      .Field("assetTraduzione", &Traduzione_UI::assetTraduzione)
-      .Field("listaTraduzioni", &Traduzione_UI::listaTraduzioni)
-      .Method("Traduci", &Traduzione_UI::Traduci);
+  ENGINE_FIELDS(r, debug, lingua, usaStringaGlobale, assetTraduzione, listaTraduzioni);
+  r.Method("Traduci", &Traduzione_UI::Traduci);
 }
 
 // ---- ScrittaScherzosa ----
@@ -206,17 +200,13 @@ void ScrittaScherzosa::Update() {
 }
 
 void ScrittaScherzosa::Reflect(engine::Reflector<ScrittaScherzosa>& r) {
-  r.Field("scrittaTraduzione", &ScrittaScherzosa::scrittaTraduzione)
-      .Field("stringhe", &ScrittaScherzosa::stringhe)
-      .Field("posizioneCambio", &ScrittaScherzosa::posizioneCambio)
-      .Field("posizioneRitorno", &ScrittaScherzosa::posizioneRitorno)
-      .Field("indice", &ScrittaScherzosa::indice)
-      .Method("Cambia", &ScrittaScherzosa::Cambia);
+  ENGINE_FIELDS(r, scrittaTraduzione, stringhe, posizioneCambio, posizioneRitorno, indice);
+  r.Method("Cambia", &ScrittaScherzosa::Cambia);
 }
 
 // ---- SimulaLinguaggio ----
 
-void SimulaLinguaggio::Reflect(engine::Reflector<SimulaLinguaggio>& r) { r.Field("lingua", &SimulaLinguaggio::lingua); }
+void SimulaLinguaggio::Reflect(engine::Reflector<SimulaLinguaggio>& r) { ENGINE_FIELDS(r, lingua); }
 
 // ---- Versione ----
 
@@ -256,16 +246,9 @@ bool Versione::operator<(const Versione& o) const {
 }
 
 void Versione::Reflect(engine::Reflector<Versione>& r) {
-  r.Field("stringaVersione", &Versione::stringaVersione)
-      .Field("majorVersion", &Versione::majorVersion)
-      .Field("minorVersion", &Versione::minorVersion)
-      .Field("hotfixVersion", &Versione::hotfixVersion);
+  ENGINE_FIELDS(r, stringaVersione, majorVersion, minorVersion, hotfixVersion);
 }
 
-ENGINE_REGISTER_TYPE(Traduzione)
-ENGINE_REGISTER_TYPE(StringaTradotta)
-ENGINE_REGISTER_TYPE(Traduzione_UI::ListaTraduzioni)
 ENGINE_REGISTER_COMPONENT(Traduzione_UI, engine::Component)
 ENGINE_REGISTER_COMPONENT(ScrittaScherzosa, engine::Component)
 ENGINE_REGISTER_COMPONENT(SimulaLinguaggio, engine::Component)
-ENGINE_REGISTER_TYPE(Versione)

@@ -70,27 +70,15 @@ Vector3 Box::Random() const { return PeltoFramework::RandomInsideBox(*this); }
 void Box::Disegna(const engine::Color*) const {}
 
 void Box::Reflect(engine::Reflector<Box>& r) {
-  r.Field("tipoBox", &Box::tipoBox)
-      .Field("verticeTransformUno", &Box::verticeTransformUno)
-      .Field("verticeTransformDue", &Box::verticeTransformDue)
-      .Field("verticeAngoloUno", &Box::verticeAngoloUno)
-      .Field("verticeAngoloDue", &Box::verticeAngoloDue)
-      .Field("xMinima", &Box::xMinima)
-      .Field("xMassima", &Box::xMassima)
-      .Field("yMinima", &Box::yMinima)
-      .Field("yMassima", &Box::yMassima)
-      .Field("zMinima", &Box::zMinima)
-      .Field("zMassima", &Box::zMassima)
-      .Method("Aggiorna", &Box::Aggiorna);
+  ENGINE_FIELDS(r, tipoBox, verticeTransformUno, verticeTransformDue, verticeAngoloUno, verticeAngoloDue,
+                xMinima, xMassima, yMinima, yMassima, zMinima, zMassima);
+  r.Method("Aggiorna", &Box::Aggiorna);
 }
 
 void Sfera::Reflect(engine::Reflector<Sfera>& r) {
-  r.Field("origineSfera", &Sfera::origineSfera).Field("raggioSfera", &Sfera::raggioSfera);
+  ENGINE_FIELDS(r, origineSfera, raggioSfera);
 }
 
-void Linea::Reflect(engine::Reflector<Linea>& r) { r.Field("puntoA", &Linea::puntoA).Field("puntoB", &Linea::puntoB); }
+void Linea::Reflect(engine::Reflector<Linea>& r) { ENGINE_FIELDS(r, puntoA, puntoB); }
 
-ENGINE_REGISTER_ENUM(Box::TipoBox, {{"Nodi", 0}, {"Vertici", 1}, {"Coordinate", 2}})
-ENGINE_REGISTER_TYPE(Box)
-ENGINE_REGISTER_TYPE(Sfera)
-ENGINE_REGISTER_TYPE(Linea)
+ENGINE_REGISTER_ENUM(Box::TipoBox)

@@ -7,19 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Resources.h"
 
-LettoreVideo::LettoreVideo(const LettoreVideo& o)
-    : engine::Component(o),
-      source(o.source),
-      clip(o.clip),
-      url(o.url),
-      playOnAwake(o.playOnAwake),
-      isLooping(o.isLooping),
-      frameRate(o.frameRate),
-      clipLength(o.clipLength),
-      prepareTimeout(o.prepareTimeout),
-      prepareCompleted(o.prepareCompleted),
-      errorReceived(o.errorReceived) {}
-
 void LettoreVideo::Prepare() {
   if (prepared_ || preparing_) return;
   error_.clear();
@@ -116,21 +103,13 @@ void LettoreVideo::Fail(const std::string& message) {
 }
 
 void LettoreVideo::Reflect(engine::Reflector<LettoreVideo>& r) {
-  r.Field("source", &LettoreVideo::source)
-      .Field("clip", &LettoreVideo::clip)
-      .Field("url", &LettoreVideo::url)
-      .Field("playOnAwake", &LettoreVideo::playOnAwake)
-      .Field("isLooping", &LettoreVideo::isLooping)
-      .Field("frameRate", &LettoreVideo::frameRate)
-      .Field("clipLength", &LettoreVideo::clipLength)
-      .Field("prepareTimeout", &LettoreVideo::prepareTimeout)
-      .Field("prepareCompleted", &LettoreVideo::prepareCompleted)
-      .Field("errorReceived", &LettoreVideo::errorReceived)
-      .Method("Prepare", &LettoreVideo::Prepare)
+  ENGINE_FIELDS(r, source, clip, url, playOnAwake, isLooping, frameRate, clipLength, prepareTimeout,
+                prepareCompleted, errorReceived);
+  r.Method("Prepare", &LettoreVideo::Prepare)
       .Method("Play", &LettoreVideo::Play)
       .Method("Pause", &LettoreVideo::Pause)
       .Method("Stop", &LettoreVideo::Stop);
 }
 
-ENGINE_REGISTER_ENUM(LettoreVideo::VideoSource, {{"VideoClip", 0}, {"Url", 1}})
+ENGINE_REGISTER_ENUM(LettoreVideo::VideoSource)
 ENGINE_REGISTER_COMPONENT(LettoreVideo, engine::Component)

@@ -32,7 +32,6 @@ class LettoreVideo : public engine::Component {
   engine::Event<std::string> errorReceived;
 
   LettoreVideo() = default;
-  LettoreVideo(const LettoreVideo& o);
 
   // Starts preparing the source (nothing while it is prepared or preparing already).
   void Prepare();
@@ -64,9 +63,9 @@ class LettoreVideo : public engine::Component {
  private:
   void Fail(const std::string& message);
 
-  bool preparing_ = false, prepared_ = false, playing_ = false, playWhenPrepared_ = false;
-  double prepareStarted_ = 0;
-  double time_ = 0;
-  std::string error_;
-  std::shared_ptr<engine::Texture> texture_;
+  engine::ResetOnCopy<bool> preparing_, prepared_, playing_, playWhenPrepared_;
+  engine::ResetOnCopy<double> prepareStarted_;
+  engine::ResetOnCopy<double> time_;
+  engine::ResetOnCopy<std::string> error_;
+  engine::ResetOnCopy<std::shared_ptr<engine::Texture>> texture_;
 };

@@ -46,34 +46,18 @@ void RecordDaJson(const engine::TypeInfo& tipo, void* oggetto, const nlohmann::o
 template <class T>
 constexpr bool EUnRecord = engine::Reflectable<T> && !std::is_base_of_v<engine::Object, T>;
 
-// The registered description of a record, or one made here for a record that was never registered.
-template <class T>
-const engine::TypeInfo& DescrizioneRecord() {
-  if (engine::TypeOf<T>().registered) return engine::TypeOf<T>();
-  static const engine::TypeInfo locale = [] {
-    engine::TypeInfo t;
-    t.cppType = typeid(T);
-    t.shortName = typeid(T).name();
-    t.fullName = t.shortName;
-    engine::Reflector<T> r(t);
-    T::Reflect(r);
-    return t;
-  }();
-  return locale;
-}
-
 template <class T>
 nlohmann::ordered_json ValoreInJson(const T& v) {
   if constexpr (std::is_same_v<T, float>) return NumeroCorto(v);
   else if constexpr (std::is_enum_v<T>) return static_cast<long long>(v);
-  else if constexpr (EUnRecord<T>) return RecordInJson(DescrizioneRecord<T>(), &v);
+  else if constexpr (EUnRecord<T>) return RecordInJson(engine::TypeOf<T>(), &v);
   else return nlohmann::ordered_json(v);
 }
 
 template <class T>
 void ValoreDaJson(const nlohmann::ordered_json& j, T& out) {
   if constexpr (std::is_enum_v<T>) out = static_cast<T>(j.get<long long>());
-  else if constexpr (EUnRecord<T>) RecordDaJson(DescrizioneRecord<T>(), &out, j);
+  else if constexpr (EUnRecord<T>) RecordDaJson(engine::TypeOf<T>(), &out, j);
   else j.get_to(out);
 }
 }  // namespace detail

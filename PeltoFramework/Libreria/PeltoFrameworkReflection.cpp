@@ -33,9 +33,9 @@ const TypeInfo* TipoDi(engine::Object* o, void*& indirizzo) {
   return nullptr;
 }
 
-// The enumeration a field holds, found by the name its codec gave it (the short name, or the
-// compiler's name when the enumeration registered after the field's type).
+// The enumeration a field holds: by the field's C++ type, else by the name its codec gave it.
 const TypeInfo* EnumDelCampo(const engine::FieldInfo& f) {
+  if (const TypeInfo* t = engine::TypeRegistry::Find(f.cppType); t && t->isEnum) return t;
   if (const TypeInfo* t = engine::TypeRegistry::Find(f.typeName); t && t->isEnum) return t;
   for (const TypeInfo* t : engine::TypeRegistry::All())
     if (t->isEnum && f.typeName == t->cppType.name()) return t;

@@ -9,12 +9,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/math/Curve.h"
 
-ENGINE_REGISTER_ENUM(Asse, {{"X", 0}, {"Y", 1}, {"Z", 2}})
-ENGINE_REGISTER_ENUM(Direzione, {{"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"Back", 4}, {"Front", 5}})
-ENGINE_REGISTER_ENUM(TipoSnap, {{"Snap", 0}, {"Floor", 1}, {"Ceil", 2}})
-ENGINE_REGISTER_ENUM(PeltoFramework::TipoIncremento, {{"Loop", 0}, {"Clamp", 1}})
-ENGINE_REGISTER_ENUM(PeltoFramework::OperatoreLogico, {{"AND", 0}, {"OR", 1}})
-
+ENGINE_REGISTER_ENUM(Asse)
+ENGINE_REGISTER_ENUM(Direzione)
+ENGINE_REGISTER_ENUM(TipoSnap)
+ENGINE_REGISTER_ENUM(PeltoFramework::TipoIncremento)
+ENGINE_REGISTER_ENUM(PeltoFramework::OperatoreLogico)
 namespace PeltoFramework {
 
 namespace {

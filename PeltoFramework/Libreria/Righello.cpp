@@ -30,18 +30,9 @@ void Righello::AggiornaScritta() {
 }
 
 void Righello::Reflect(engine::Reflector<Righello>& r) {
-  r.Field("misura", &Righello::misura)
-      .Field("mostraCoordinate", &Righello::mostraCoordinate)
-      .Field("raggioSfere", &Righello::raggioSfere)
-      .Field("coloreLinea", &Righello::coloreLinea)
-      .Field("coloreSfere", &Righello::coloreSfere)
-      .Field("cifreDecimali", &Righello::cifreDecimali)
-      .Field("modificatore", &Righello::modificatore)
-      .Field("uno", &Righello::uno)
-      .Field("due", &Righello::due)
-      .Field("oldMisura", &Righello::oldMisura)
-      .Field("testoMisura", &Righello::testoMisura)
-      .Method("Inizializza", &Righello::Inizializza)
+  ENGINE_FIELDS(r, misura, mostraCoordinate, raggioSfere, coloreLinea, coloreSfere, cifreDecimali,
+                modificatore, uno, due, oldMisura, testoMisura);
+  r.Method("Inizializza", &Righello::Inizializza)
       .Method("AggiornaScritta", &Righello::AggiornaScritta);
 }
 

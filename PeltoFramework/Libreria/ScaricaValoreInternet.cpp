@@ -1,13 +1,5 @@
 #include "PeltoFramework/Libreria/ScaricaValoreInternet.h"
 
-ScaricaValoreInternet::ScaricaValoreInternet(const ScaricaValoreInternet& o)
-    : engine::Component(o),
-      urlValoreDaScaricare(o.urlValoreDaScaricare),
-      onStart(o.onStart),
-      onEnable(o.onEnable),
-      callbackSuccesso(o.callbackSuccesso),
-      callbackFallimento(o.callbackFallimento) {}
-
 void ScaricaValoreInternet::OnEnable() {
   if (onEnable) ScaricaValore();
 }
@@ -23,12 +15,8 @@ void ScaricaValoreInternet::ScaricaValore() {
 }
 
 void ScaricaValoreInternet::Reflect(engine::Reflector<ScaricaValoreInternet>& r) {
-  r.Field("urlValoreDaScaricare", &ScaricaValoreInternet::urlValoreDaScaricare)
-      .Field("onStart", &ScaricaValoreInternet::onStart)
-      .Field("onEnable", &ScaricaValoreInternet::onEnable)
-      .Field("callbackSuccesso", &ScaricaValoreInternet::callbackSuccesso)
-      .Field("callbackFallimento", &ScaricaValoreInternet::callbackFallimento)
-      .Method("OnStart", &ScaricaValoreInternet::OnStart)
+  ENGINE_FIELDS(r, urlValoreDaScaricare, onStart, onEnable, callbackSuccesso, callbackFallimento);
+  r.Method("OnStart", &ScaricaValoreInternet::OnStart)
       .Method("ScaricaValore", &ScaricaValoreInternet::ScaricaValore);
 }
 

@@ -17,11 +17,9 @@ class ScaricaValoreInternet : public engine::Component {
   bool onEnable = false;
   engine::Event<std::string> callbackSuccesso;
   engine::Event<std::string> callbackFallimento;
-  std::shared_ptr<NetworkManager> networkManager;
+  engine::ResetOnCopy<std::shared_ptr<NetworkManager>> networkManager;  // a copy makes its own when it first downloads
 
   ScaricaValoreInternet() = default;
-  // A copy makes its own helper when it first downloads.
-  ScaricaValoreInternet(const ScaricaValoreInternet& o);
 
   void OnEnable() override;
   // Bound in the scenes that use it: downloads when onStart.

@@ -90,18 +90,9 @@ void VideoStreaming::Reset() {
 }
 
 void VideoStreaming::Reflect(engine::Reflector<VideoStreaming>& r) {
-  r.Field("onStart", &VideoStreaming::onStart)
-      .Field("usaAudio", &VideoStreaming::usaAudio)
-      .Field("thumbnail", &VideoStreaming::thumbnail)
-      .Field("delay", &VideoStreaming::delay)
-      .Field("tempoMassimoPreparazione", &VideoStreaming::tempoMassimoPreparazione)
-      .Field("audioSource", &VideoStreaming::audioSource)
-      .Field("eventoOnPlay", &VideoStreaming::eventoOnPlay)
-      .Field("rawImage", &VideoStreaming::rawImage)
-      .Field("thumbnailRawImage", &VideoStreaming::thumbnailRawImage)
-      .Field("videoPlayer", &VideoStreaming::videoPlayer)
-      .Field("inizializzato", &VideoStreaming::inizializzato)
-      .Method("Play", static_cast<void (VideoStreaming::*)()>(&VideoStreaming::Play));
+  ENGINE_FIELDS(r, onStart, usaAudio, thumbnail, delay, tempoMassimoPreparazione, audioSource, eventoOnPlay,
+                rawImage, thumbnailRawImage, videoPlayer, inizializzato);
+  r.Method("Play", static_cast<void (VideoStreaming::*)()>(&VideoStreaming::Play));
 }
 
 ENGINE_REGISTER_COMPONENT(VideoStreaming, engine::Component)

@@ -28,12 +28,8 @@ void BezierRenderer::LateUpdate() {
 }
 
 void BezierRenderer::Reflect(engine::Reflector<BezierRenderer>& r) {
-  r.Field("onStart", &BezierRenderer::onStart)
-      .Field("onUpdate", &BezierRenderer::onUpdate)
-      .Field("risoluzioneLinea", &BezierRenderer::risoluzioneLinea)
-      .Field("lineRenderer", &BezierRenderer::lineRenderer)
-      .Field("curva", &BezierRenderer::curva)
-      .Method("Disegna", &BezierRenderer::Disegna);
+  ENGINE_FIELDS(r, onStart, onUpdate, risoluzioneLinea, lineRenderer, curva);
+  r.Method("Disegna", &BezierRenderer::Disegna);
 }
 
 ENGINE_REGISTER_COMPONENT(BezierRenderer, engine::Component)

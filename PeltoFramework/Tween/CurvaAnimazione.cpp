@@ -103,18 +103,9 @@ void CurvaAnimazioneEditor::AggiornaListaKeyframe() {
 }
 
 void CurvaAnimazioneEditor::Reflect(engine::Reflector<CurvaAnimazioneEditor>& r) {
-  r.Field("curva", &CurvaAnimazioneEditor::curva)
-      .Field("tipoCurvaAnimazione", &CurvaAnimazioneEditor::tipoCurvaAnimazione)
-      .Method("CaricaCurva", &CurvaAnimazioneEditor::CaricaCurva);
+  ENGINE_FIELDS(r, curva, tipoCurvaAnimazione);
+  r.Method("CaricaCurva", &CurvaAnimazioneEditor::CaricaCurva);
 }
 
-ENGINE_REGISTER_ENUM(TipoCurvaAnimazione, {{"Lineare", 0},
-                                           {"LineareInversa", 1},
-                                           {"Smooth", 2},
-                                           {"Esponenziale", 3},
-                                           {"Logaritmica", 4},
-                                           {"LogaritmicaInversa", 5},
-                                           {"BackOut", 6},
-                                           {"BackIn", 7},
-                                           {"Pulse", 8}})
+ENGINE_REGISTER_ENUM(TipoCurvaAnimazione)
 ENGINE_REGISTER_COMPONENT(CurvaAnimazioneEditor, engine::Component)

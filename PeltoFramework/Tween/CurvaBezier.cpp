@@ -44,15 +44,8 @@ std::shared_ptr<const CurvaBezier::Seguito> CurvaBezier::Segui() const {
 }
 
 void CurvaBezier::Reflect(engine::Reflector<CurvaBezier>& r) {
-  r.Field("usaTransform", &CurvaBezier::usaTransform)
-      .Field("puntoIniziale", &CurvaBezier::puntoIniziale)
-      .Field("manigliaIniziale", &CurvaBezier::manigliaIniziale)
-      .Field("manigliaFinale", &CurvaBezier::manigliaFinale)
-      .Field("puntoFinale", &CurvaBezier::puntoFinale)
-      .Field("puntoInizialeTransform", &CurvaBezier::puntoInizialeTransform)
-      .Field("manigliaInizialeTransform", &CurvaBezier::manigliaInizialeTransform)
-      .Field("manigliaFinaleTransform", &CurvaBezier::manigliaFinaleTransform)
-      .Field("puntoFinaleTransform", &CurvaBezier::puntoFinaleTransform);
+  ENGINE_FIELDS(r, usaTransform, puntoIniziale, manigliaIniziale, manigliaFinale, puntoFinale,
+                puntoInizialeTransform, manigliaInizialeTransform, manigliaFinaleTransform,
+                puntoFinaleTransform);
 }
 
-ENGINE_REGISTER_TYPE(CurvaBezier)

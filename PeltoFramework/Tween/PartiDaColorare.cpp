@@ -35,13 +35,8 @@ void PartiDaColorare::Lampeggia(const engine::Color& coloreLampeggio, float dura
 }
 
 void PartiDaColorare::Reflect(engine::Reflector<PartiDaColorare>& r) {
-  r.Field("coloreRosso", &PartiDaColorare::coloreRosso)
-      .Field("coloreBlu", &PartiDaColorare::coloreBlu)
-      .Field("onStart", &PartiDaColorare::onStart)
-      .Field("giocatore", &PartiDaColorare::giocatore)
-      .Field("listaSprite", &PartiDaColorare::listaSprite)
-      .Field("listaLineRenderer", &PartiDaColorare::listaLineRenderer)
-      .Method("Colora", &PartiDaColorare::Colora)
+  ENGINE_FIELDS(r, coloreRosso, coloreBlu, onStart, giocatore, listaSprite, listaLineRenderer);
+  r.Method("Colora", &PartiDaColorare::Colora)
       .Method("ColoraRosso", &PartiDaColorare::ColoraRosso)
       .Method("ColoraBlu", &PartiDaColorare::ColoraBlu)
       .Method("Lampeggia", static_cast<void (PartiDaColorare::*)()>(&PartiDaColorare::Lampeggia));

@@ -1,4 +1,5 @@
 #include "PeltoFramework/Tween/PeltoTween.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <algorithm>
 
@@ -83,8 +84,7 @@ PeltoTween::~PeltoTween() {
 }
 
 void PeltoTween::Reflect(engine::Reflector<PeltoTween>& r) {
-  // Right after the main-thread pump (-1000), before everything else.
-  r.ExecutionOrder(-900);
+  r.ExecutionOrder(engine::order::kTweens);
 }
 
 // ---- list ----

@@ -83,18 +83,11 @@ void PoolSystem::Reset() {
 }
 
 void PoolSystem::Reflect(engine::Reflector<PoolSystem>& r) {
-  r.Field("prefab", &PoolSystem::prefab)
-      .Field("disattivaPrefab", &PoolSystem::disattivaPrefab)
-      .Field("numeroOggetti", &PoolSystem::numeroOggetti)
-      .Field("disattivaOggettiPool", &PoolSystem::disattivaOggettiPool)
-      .Field("container", &PoolSystem::container)
-      .Field("onStart", &PoolSystem::onStart)
-      .Field("canExpand", &PoolSystem::canExpand)
-      .Field("delay", &PoolSystem::delay)
-      .Field("tempoYieldCiclo", &PoolSystem::tempoYieldCiclo)
-      .Field("callbackInizializzazione", &PoolSystem::callbackInizializzazione)
-      .Method("Inizializza", &PoolSystem::InizializzaDaScena)
+  ENGINE_FIELDS(r, prefab, disattivaPrefab, numeroOggetti, disattivaOggettiPool, container, onStart,
+                canExpand, delay, tempoYieldCiclo, callbackInizializzazione);
+  r.Method("Inizializza", &PoolSystem::InizializzaDaScena)
       .Method("DisattivaTutti", &PoolSystem::DisattivaTutti);
+  r.Limit(&PoolSystem::numeroOggetti, 0, 10000);
 }
 
 ENGINE_REGISTER_COMPONENT(PoolSystem, engine::Component)

@@ -89,41 +89,25 @@ void TriggerCollisionCallback::OnCollisionExit2D(engine::Collision2D& c) {
 // ---- reflection ----
 
 void TriggerCollisionCallback::TagDaComparare::Reflect(engine::Reflector<TagDaComparare>& r) {
-  r.Field("listaTag", &TagDaComparare::listaTag);
+  ENGINE_FIELDS(r, listaTag);
 }
 void TriggerCollisionCallback::EventiTrigger3D::Reflect(engine::Reflector<EventiTrigger3D>& r) {
-  r.Field("eventoTriggerEnter", &EventiTrigger3D::eventoTriggerEnter)
-      .Field("eventoTriggerStay", &EventiTrigger3D::eventoTriggerStay)
-      .Field("eventoTriggerExit", &EventiTrigger3D::eventoTriggerExit);
+  ENGINE_FIELDS(r, eventoTriggerEnter, eventoTriggerStay, eventoTriggerExit);
 }
 void TriggerCollisionCallback::EventiCollisione3D::Reflect(engine::Reflector<EventiCollisione3D>& r) {
-  r.Field("eventoCollisionEnter", &EventiCollisione3D::eventoCollisionEnter)
-      .Field("eventoCollisionStay", &EventiCollisione3D::eventoCollisionStay)
-      .Field("eventoCollisionExit", &EventiCollisione3D::eventoCollisionExit);
+  ENGINE_FIELDS(r, eventoCollisionEnter, eventoCollisionStay, eventoCollisionExit);
 }
 void TriggerCollisionCallback::EventiTrigger2D::Reflect(engine::Reflector<EventiTrigger2D>& r) {
-  r.Field("eventoTriggerEnter2D", &EventiTrigger2D::eventoTriggerEnter2D)
-      .Field("eventoTriggerStay2D", &EventiTrigger2D::eventoTriggerStay2D)
-      .Field("eventoTriggerExit2D", &EventiTrigger2D::eventoTriggerExit2D);
+  ENGINE_FIELDS(r, eventoTriggerEnter2D, eventoTriggerStay2D, eventoTriggerExit2D);
 }
 void TriggerCollisionCallback::EventiCollisione2D::Reflect(engine::Reflector<EventiCollisione2D>& r) {
-  r.Field("eventoCollisionEnter2D", &EventiCollisione2D::eventoCollisionEnter2D)
-      .Field("eventoCollisionStay2D", &EventiCollisione2D::eventoCollisionStay2D)
-      .Field("eventoCollisionExit2D", &EventiCollisione2D::eventoCollisionExit2D);
+  ENGINE_FIELDS(r, eventoCollisionEnter2D, eventoCollisionStay2D, eventoCollisionExit2D);
 }
 
 void TriggerCollisionCallback::Reflect(engine::Reflector<TriggerCollisionCallback>& r) {
-  r.Field("dimensione", &TriggerCollisionCallback::dimensione)
-      .Field("debugLog", &TriggerCollisionCallback::debugLog)
-      .Field("usaSogliaImpatto", &TriggerCollisionCallback::usaSogliaImpatto)
-      .Field("sogliaImpatto", &TriggerCollisionCallback::sogliaImpatto)
-      .Field("usaTag", &TriggerCollisionCallback::usaTag)
-      .Field("compareTag", &TriggerCollisionCallback::compareTag)
-      .Field("eventiTrigger3D", &TriggerCollisionCallback::eventiTrigger3D)
-      .Field("eventiCollisione3D", &TriggerCollisionCallback::eventiCollisione3D)
-      .Field("eventiTrigger2D", &TriggerCollisionCallback::eventiTrigger2D)
-      .Field("eventiCollisione2D", &TriggerCollisionCallback::eventiCollisione2D)
-      .Method("DebugPrint", &TriggerCollisionCallback::DebugPrint);
+  ENGINE_FIELDS(r, dimensione, debugLog, usaSogliaImpatto, sogliaImpatto, usaTag, compareTag, eventiTrigger3D,
+                eventiCollisione3D, eventiTrigger2D, eventiCollisione2D);
+  r.Method("DebugPrint", &TriggerCollisionCallback::DebugPrint);
 }
 
 // ---- visibility ----
@@ -135,7 +119,7 @@ void VisibileCallback::OnBecameInvisible() {
   if (eventoOnInvisible.GetPersistentEventCount() > 0) eventoOnInvisible.Invoke();
 }
 void VisibileCallback::Reflect(engine::Reflector<VisibileCallback>& r) {
-  r.Field("eventoOnVisible", &VisibileCallback::eventoOnVisible).Field("eventoOnInvisible", &VisibileCallback::eventoOnInvisible);
+  ENGINE_FIELDS(r, eventoOnVisible, eventoOnInvisible);
 }
 
 // ---- placeholders ----
@@ -144,12 +128,7 @@ void DebugCallback::ZZZ_DebugTest(std::string) {}
 void DebugCallback::Reflect(engine::Reflector<DebugCallback>& r) { r.Method("ZZZ_DebugTest", &DebugCallback::ZZZ_DebugTest); }
 void BuildCallback::Reflect(engine::Reflector<BuildCallback>&) {}
 
-ENGINE_REGISTER_ENUM(TriggerCollisionCallback::Dimensioni, {{"TreDimensioni3D", 0}, {"Bidimensionale2D", 1}})
-ENGINE_REGISTER_TYPE(TriggerCollisionCallback::TagDaComparare)
-ENGINE_REGISTER_TYPE(TriggerCollisionCallback::EventiTrigger3D)
-ENGINE_REGISTER_TYPE(TriggerCollisionCallback::EventiCollisione3D)
-ENGINE_REGISTER_TYPE(TriggerCollisionCallback::EventiTrigger2D)
-ENGINE_REGISTER_TYPE(TriggerCollisionCallback::EventiCollisione2D)
+ENGINE_REGISTER_ENUM(TriggerCollisionCallback::Dimensioni)
 ENGINE_REGISTER_COMPONENT(TriggerCollisionCallback, engine::Component)
 ENGINE_REGISTER_COMPONENT(VisibileCallback, engine::Component)
 ENGINE_REGISTER_COMPONENT(DebugCallback, engine::Component)

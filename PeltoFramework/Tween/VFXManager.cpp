@@ -50,11 +50,8 @@ void Impatto::SetSortingLayer(int numero) {
 }
 
 void Impatto::Reflect(engine::Reflector<Impatto>& r) {
-  r.Field("tipoImpatto", &Impatto::tipoImpatto)
-      .Field("animazione", &Impatto::animazione)
-      .Field("spicchi", &Impatto::spicchi)
-      .Field("sortingGroup", &Impatto::sortingGroup)
-      .Method("Play", &Impatto::Play);
+  ENGINE_FIELDS(r, tipoImpatto, animazione, spicchi, sortingGroup);
+  r.Method("Play", &Impatto::Play);
 }
 
 // ---- effects ----
@@ -103,12 +100,11 @@ void VFXManager::ResettaEsplosioni() {
 }
 
 void VFXManager::Reflect(engine::Reflector<VFXManager>& r) {
-  r.Field("pool", &VFXManager::pool)
-      .Field("coloreNero", &VFXManager::coloreNero)
-      .Method("ImpattoScenaPerformance", &VFXManager::ImpattoScenaPerformance)
+  ENGINE_FIELDS(r, pool, coloreNero);
+  r.Method("ImpattoScenaPerformance", &VFXManager::ImpattoScenaPerformance)
       .Method("ResettaEsplosioni", &VFXManager::ResettaEsplosioni);
 }
 
-ENGINE_REGISTER_ENUM(TipoImpatto, {{"Direzione", 0}, {"Radiale", 1}, {"RadialePiccolo", 2}})
+ENGINE_REGISTER_ENUM(TipoImpatto)
 ENGINE_REGISTER_COMPONENT(Impatto, engine::Component)
 ENGINE_REGISTER_COMPONENT(VFXManager, engine::Component)

@@ -1,4 +1,5 @@
 #include "engine/anim/AnimSystem.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@
 namespace engine::anim_detail {
 
 AnimSystem::AnimSystem() {
-  Engine::Current().AddHook(Phase::Animation, 0, [this] { Tick(); });
+  Engine::Current().AddHook(Phase::Animation, order::kAnimation, [this] { Tick(); });
 }
 
 void AnimSystem::Tick() {

@@ -415,16 +415,12 @@ void Animation::OnDestroy() {
 }
 
 void Animation::Reflect(Reflector<Animation>& r) {
-  r.Field("clip", &Animation::clip)
-      .Field("clips", &Animation::clips)
-      .Field("playAutomatically", &Animation::playAutomatically)
-      .Field("wrapMode", &Animation::wrapMode)
-      .Field("animatePhysics", &Animation::animatePhysics)
-      .Method("Play", &Animation::PlayByName)
+  ENGINE_FIELDS(r, clip, clips, playAutomatically, wrapMode, animatePhysics);
+  r.Method("Play", &Animation::PlayByName)
       .Method("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::PlayMode, {{"StopSameLayer", 0}, {"StopAll", 1}})
+ENGINE_REGISTER_ENUM(engine::PlayMode)
 ENGINE_REGISTER_COMPONENT(engine::Animation, engine::Component)

@@ -538,5 +538,4 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::WrapMode,
-                     {{"Clamp", 0}, {"Loop", 1}, {"PingPong", 2}, {"ClampForever", 3}, {"Once", 4}, {"Default", 5}})
+ENGINE_REGISTER_ENUM(engine::WrapMode)

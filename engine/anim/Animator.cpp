@@ -72,15 +72,7 @@ struct Animator::Runtime {
 };
 
 Animator::Animator() = default;
-Animator::Animator(const Animator& o)
-    : Component(o),
-      runtimeAnimatorController(o.runtimeAnimatorController),
-      speed(o.speed),
-      updateMode(o.updateMode),
-      cullingMode(o.cullingMode),
-      applyRootMotion(o.applyRootMotion),
-      keepAnimatorStateOnDisable(o.keepAnimatorStateOnDisable),
-      fireEvents(o.fireEvents) {}
+Animator::Animator(const Animator&) = default;
 Animator::~Animator() {
   if (auto* s = anim_detail::FindSystem()) RemoveOne(s->animators, this);
 }
@@ -710,15 +702,10 @@ void Animator::OnDestroy() {
 }
 
 void Animator::Reflect(Reflector<Animator>& r) {
-  r.Field("runtimeAnimatorController", &Animator::runtimeAnimatorController)
-      .Field("controller", &Animator::runtimeAnimatorController)
-      .Field("speed", &Animator::speed)
-      .Field("updateMode", &Animator::updateMode)
-      .Field("cullingMode", &Animator::cullingMode)
-      .Field("applyRootMotion", &Animator::applyRootMotion)
-      .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
-      .Field("fireEvents", &Animator::fireEvents)
-      .Method("SetTrigger", &Animator::SetTriggerByName)
+  ENGINE_FIELDS(r, runtimeAnimatorController);
+  r.Field("controller", &Animator::runtimeAnimatorController);
+  ENGINE_FIELDS(r, speed, updateMode, cullingMode, applyRootMotion, keepAnimatorStateOnDisable, fireEvents);
+  r.Method("SetTrigger", &Animator::SetTriggerByName)
       .Method("ResetTrigger", &Animator::ResetTriggerByName)
       .Method("Play", &Animator::PlayByName)
       .Method("Rebind", &Animator::Rebind);
@@ -726,6 +713,6 @@ void Animator::Reflect(Reflector<Animator>& r) {
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::AnimatorUpdateMode, {{"Normal", 0}, {"AnimatePhysics", 1}, {"UnscaledTime", 2}})
-ENGINE_REGISTER_ENUM(engine::AnimatorCullingMode, {{"AlwaysAnimate", 0}, {"CullUpdateTransforms", 1}, {"CullCompletely", 2}})
+ENGINE_REGISTER_ENUM(engine::AnimatorUpdateMode)
+ENGINE_REGISTER_ENUM(engine::AnimatorCullingMode)
 ENGINE_REGISTER_COMPONENT(engine::Animator, engine::Component)

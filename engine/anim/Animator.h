@@ -50,7 +50,7 @@ struct AnimatorTransitionInfo {
 class Animator : public Component {
  public:
   Animator();
-  Animator(const Animator& o);
+  Animator(const Animator&);  // the default copy, defined where its run-time state is complete
   ~Animator() override;
 
   std::shared_ptr<AnimatorController> runtimeAnimatorController;
@@ -136,8 +136,8 @@ class Animator : public Component {
  private:
   struct Runtime;
   bool EnsureRuntime();
-  std::unique_ptr<Runtime> rt_;
-  bool initialized_ = false;
+  engine::ResetOnCopy<std::unique_ptr<Runtime>> rt_;
+  engine::ResetOnCopy<bool> initialized_ = false;
 };
 
 }  // namespace engine

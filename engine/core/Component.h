@@ -13,8 +13,8 @@
 //   destroyed, at the end of the frame of Destroy().
 // - Per frame: physics steps (FixedUpdate, then the physics world and its contact calls), input,
 //   Update, routines, animation, LateUpdate, rendering, end-of-frame routines, destruction.
-//   Execution order per type (lowest first, ties by creation order): main-thread pump, tween
-//   engine, virtual fingers, touchables, everything else at 0.
+//   Execution order per type (lowest first, ties by creation order): the table and its reasons
+//   are in engine/core/ExecutionOrder.h.
 // The hooks are public so that engine modules can call them; game code never calls them.
 #include <cstdint>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
@@ -96,3 +97,44 @@ std::string Data::dump() const {
 }
 
 }  // namespace engine
+
+// ---- short form of an authored call -------------------------------------------------------
+
+namespace engine::detail {
+
+void ReadShortCall(const std::string& text, PersistentCall& call, LoadContext& ctx) {
+  std::string s = text;
+  std::string argText;
+  bool hasArg = false;
+  if (size_t open = s.find('('); open != std::string::npos) {
+    if (s.back() != ')') throw DataError("a call \"" + text + "\" opens \"(\" without closing it at the end");
+    argText = s.substr(open + 1, s.size() - open - 2);
+    s = s.substr(0, open);
+    hasArg = true;
+  }
+  std::string path;
+  if (size_t colon = s.find(':'); colon != std::string::npos) {
+    path = s.substr(0, colon);
+    s = s.substr(colon + 1);
+  }
+  if (s.empty()) throw DataError("a call \"" + text + "\" names no method");
+  call.method = s;
+  if (!path.empty()) {
+    json ref = {{"ref", path}};
+    call.target = Ref<Object>(ctx.ResolveObject(Data(&ref)));
+  }
+  if (!hasArg || argText.empty()) return;
+  if (argText == "*") {
+    call.dynamic = true;
+    return;
+  }
+  json arg;
+  try {
+    arg = json::parse(argText);
+  } catch (const json::exception&) {
+    throw DataError("the argument of \"" + text + "\" is not a number, true/false or a \"text\"");
+  }
+  call.argument = ValueFromData(Data(&arg), ctx);
+}
+
+}  // namespace engine::detail

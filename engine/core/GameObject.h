@@ -223,25 +223,44 @@ namespace engine {
 Value ValueFromData(const Data& d, LoadContext& ctx);
 
 // Authored listeners: [{"target": {"ref": "A/B"}, "method": "Type.Method", "arg": 3}, ...];
-// "dynamic": true passes the event's own argument instead.
+// "dynamic": true passes the event's own argument instead. Short form of one call, as a text:
+// "A/B:Type.Method(3)" (target path, then the method; the argument is JSON: 3, "text", true;
+// "(*)" passes the event's own argument; no parentheses: no argument; no "path:": no target).
+// A single call may stand without the list around it.
+namespace detail {
+// Fills `call` from a short-form text; throws DataError.
+void ReadShortCall(const std::string& text, PersistentCall& call, LoadContext& ctx);
+}  // namespace detail
+
 template <class... Args>
 struct FieldCodec<Event<Args...>> {
   static const char* Name() { return "event"; }
   static void Read(Event<Args...>& out, const Data& d, LoadContext& ctx) {
     out.persistentCalls.clear();
     if (d.isNull()) return;
-    if (!d.isArray()) throw DataError(std::string("expected a list of calls, found ") + d.kindName());
-    for (size_t i = 0; i < d.size(); ++i) {
-      Data c = d[i];
-      PersistentCall call;
-      if (!c.isObject() || !c.find("method").isString())
-        throw DataError("[" + std::to_string(i) + "]: a call needs \"method\"");
-      call.method = c.find("method").asString();
-      if (c.has("target") && !c.find("target").isNull()) call.target = Ref<Object>(ctx.ResolveObject(c.find("target")));
-      if (c.has("arg")) call.argument = ValueFromData(c.find("arg"), ctx);
-      if (c.find("dynamic").exists()) call.dynamic = c.find("dynamic").asBool();
-      out.persistentCalls.push_back(std::move(call));
+    if (d.isString() || d.isObject()) {
+      out.persistentCalls.push_back(ReadCall(d, ctx, ""));
+      return;
     }
+    if (!d.isArray()) throw DataError(std::string("expected a list of calls, found ") + d.kindName());
+    for (size_t i = 0; i < d.size(); ++i) out.persistentCalls.push_back(ReadCall(d[i], ctx, "[" + std::to_string(i) + "]: "));
+  }
+  static PersistentCall ReadCall(const Data& c, LoadContext& ctx, const std::string& where) {
+    PersistentCall call;
+    if (c.isString()) {
+      try {
+        detail::ReadShortCall(c.asString(), call, ctx);
+      } catch (const DataError& e) {
+        throw DataError(where + e.what());
+      }
+      return call;
+    }
+    if (!c.isObject() || !c.find("method").isString()) throw DataError(where + "a call needs \"method\"");
+    call.method = c.find("method").asString();
+    if (c.has("target") && !c.find("target").isNull()) call.target = Ref<Object>(ctx.ResolveObject(c.find("target")));
+    if (c.has("arg")) call.argument = ValueFromData(c.find("arg"), ctx);
+    if (c.find("dynamic").exists()) call.dynamic = c.find("dynamic").asBool();
+    return call;
   }
   static Value Get(const Event<Args...>&) { return {}; }
   static bool Set(Event<Args...>&, const Value&) { return false; }

@@ -26,10 +26,95 @@ std::string DottedName(std::string_view cpp) {
 }
 
 std::string ShortName(std::string_view cpp) {
-  std::string d = DottedName(cpp);
-  size_t dot = d.rfind('.');
-  return dot == std::string::npos ? d : d.substr(dot + 1);
+  // The last segment outside template arguments: "a::B<c::D>" -> "B<c::D>".
+  int depth = 0;
+  size_t start = 0;
+  for (size_t i = 0; i < cpp.size(); ++i) {
+    char c = cpp[i];
+    if (c == '<') ++depth;
+    else if (c == '>') --depth;
+    else if (depth == 0 && c == ':' && i + 1 < cpp.size() && cpp[i + 1] == ':') start = i + 2;
+  }
+  std::string out;
+  for (char c : cpp.substr(start))
+    if (c != ' ') out += c;
+  return out;
 }
+
+std::string NamespaceOf(std::string_view dotted) {
+  int depth = 0;
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < dotted.size(); ++i) {
+    char c = dotted[i];
+    if (c == '<') ++depth;
+    else if (c == '>') --depth;
+    else if (depth == 0 && c == '.') last = i;
+  }
+  return last == std::string_view::npos ? std::string() : std::string(dotted.substr(0, last));
+}
+
+namespace detail {
+std::vector<std::pair<std::string, int>> ParseEnumValueList(const char* spelled, const int* values, size_t n) {
+  std::vector<std::pair<std::string, int>> out;
+  std::string_view f(spelled);
+  size_t open = f.find("= {");
+  if (open == std::string_view::npos) return out;
+  f.remove_prefix(open + 3);
+  size_t index = 0, start = 0;
+  int depth = 0;
+  for (size_t i = 0; i <= f.size() && index < n; ++i) {
+    char c = i < f.size() ? f[i] : '}';
+    if (c == '(' || c == '<') ++depth;
+    else if ((c == ')' || c == '>') && depth > 0) --depth;
+    else if (depth == 0 && (c == ',' || c == '}')) {
+      std::string_view item = f.substr(start, i - start);
+      while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+      if (!item.empty() && item.front() != '(' && item.front() != '-' && !(item.front() >= '0' && item.front() <= '9')) {
+        size_t colon = item.rfind("::");
+        std::string name(colon == std::string_view::npos ? item : item.substr(colon + 2));
+        bool seen = false;
+        for (auto& [nm, v] : out) seen = seen || v == values[index];
+        if (!seen) out.emplace_back(std::move(name), values[index]);
+      }
+      ++index;
+      start = i + 1;
+      if (c == '}') break;
+    }
+  }
+  return out;
+}
+
+std::recursive_mutex& ReflectionMutex() {
+  static std::recursive_mutex m;
+  return m;
+}
+
+namespace {
+std::string Number(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  std::string s = std::to_string(v);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  return s;
+}
+}  // namespace
+
+void CheckLength(size_t n, double min, double max) {
+  if (static_cast<double>(n) < min || static_cast<double>(n) > max)
+    throw DataError(std::to_string(n) + " elements; allowed " + Number(min) + ".." + Number(max));
+}
+
+void CheckLimit(const Value& v, double min, double max) {
+  if (v.kind() == Value::Kind::String) {
+    size_t n = v.asString().size();
+    if (static_cast<double>(n) < min || static_cast<double>(n) > max)
+      throw DataError("a text of " + std::to_string(n) + " characters; allowed " + Number(min) + ".." + Number(max));
+    return;
+  }
+  if (!v.isNumber()) return;
+  double x = v.kind() == Value::Kind::Int ? static_cast<double>(v.asInt()) : static_cast<double>(v.asFloat());
+  if (!(x >= min && x <= max)) throw DataError(Number(x) + " is outside " + Number(min) + ".." + Number(max));
+}
+}  // namespace detail
 
 // ---- TypeInfo ----
 
@@ -78,7 +163,8 @@ std::string TypeInfo::EnumName(int value) const {
 namespace {
 struct Registry {
   std::recursive_mutex mutex;
-  std::unordered_map<std::string, TypeInfo*> byShort, byFull;
+  std::unordered_map<std::string, std::vector<TypeInfo*>> byShort;
+  std::unordered_map<std::string, TypeInfo*> byFull;
   std::unordered_map<std::type_index, TypeInfo*> byType;
   std::vector<TypeInfo*> all;
 };
@@ -86,35 +172,52 @@ Registry& Reg() {
   static Registry r;
   return r;
 }
+
+// Of several types with one short name, components are the ones authored by it.
+const TypeInfo* Unique(const std::vector<TypeInfo*>& v) {
+  const TypeInfo* component = nullptr;
+  int components = 0;
+  for (const TypeInfo* t : v)
+    if (t->isComponent) {
+      component = t;
+      ++components;
+    }
+  if (components == 1) return component;
+  if (components == 0 && !v.empty()) return v.front();  // records and enumerations: the first
+  return nullptr;
+}
 }  // namespace
 
 void TypeRegistry::Add(TypeInfo& info) {
   Registry& r = Reg();
   std::lock_guard lock(r.mutex);
-  auto it = r.byShort.find(info.shortName);
-  if (it != r.byShort.end() && it->second != &info) {
-    // Components are authored by their short name, so two of them may not share one. Enums and
-    // records nested in different classes often do (Stato, Tipo...): the first keeps the short
-    // name, every one keeps its full name.
-    if (info.isComponent && it->second->isComponent)
-      throw std::logic_error("two components share the name " + info.shortName + ": " + it->second->fullName +
-                             " and " + info.fullName);
-    if (info.isComponent) r.byShort[info.shortName] = &info;
-  } else {
-    r.byShort[info.shortName] = &info;
-  }
+  auto& same = r.byShort[info.shortName];
+  if (std::find(same.begin(), same.end(), &info) == same.end()) same.push_back(&info);
   r.byFull[info.fullName] = &info;
   r.byType[info.cppType] = &info;
   if (std::find(r.all.begin(), r.all.end(), &info) == r.all.end()) r.all.push_back(&info);
 }
 
-const TypeInfo* TypeRegistry::Find(std::string_view name) {
+const TypeInfo* TypeRegistry::Find(std::string_view name, std::string_view scope) {
   Registry& r = Reg();
   std::lock_guard lock(r.mutex);
   std::string n(name);
-  if (auto it = r.byShort.find(n); it != r.byShort.end()) return it->second;
+  // Within the scope and its enclosing namespaces first.
+  for (std::string ns(scope); !ns.empty(); ns = NamespaceOf(ns))
+    if (auto it = r.byFull.find(ns + "." + n); it != r.byFull.end()) return it->second;
+  if (auto it = r.byShort.find(n); it != r.byShort.end())
+    if (const TypeInfo* t = Unique(it->second)) return t;
   if (auto it = r.byFull.find(n); it != r.byFull.end()) return it->second;
   return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::FindAll(std::string_view name) {
+  Registry& r = Reg();
+  std::lock_guard lock(r.mutex);
+  std::string n(name);
+  if (auto it = r.byShort.find(n); it != r.byShort.end() && !it->second.empty()) return {it->second.begin(), it->second.end()};
+  if (auto it = r.byFull.find(n); it != r.byFull.end()) return {it->second};
+  return {};
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index t) {
@@ -311,6 +414,7 @@ bool FieldCodec<Vector3Int>::Set(Vector3Int& out, const Value& v) {
 ENGINE_CODEC_NAME(Quaternion, "rotation")
 void FieldCodec<Quaternion>::Read(Quaternion& out, const Data& d, LoadContext&) {
   auto f = ReadFloats(d, 1, 4, "[x, y, z] degrees");
+  if (f.size() == 2) throw DataError("expected [x, y, z] degrees (or [z], or a quaternion [x, y, z, w]), found a list of 2");
   if (f.size() == 1) out = Quaternion::Euler(0, 0, f[0]);
   else if (f.size() == 4) out = Quaternion(f[0], f[1], f[2], f[3]).normalized();
   else out = Quaternion::Euler(f[0], f[1], f.size() > 2 ? f[2] : 0);
@@ -370,7 +474,9 @@ void FieldCodec<Curve>::Read(Curve& out, const Data& d, LoadContext&) {
     Data k = keys[i];
     CurveKey key;
     if (k.isArray()) {
-      if (k.size() < 2) throw DataError("a curve key needs at least [time, value]");
+      if (k.size() < 2 || k.size() == 5 || k.size() > 6)
+        throw DataError("a curve key is [time, value(, inTangent, outTangent(, inWeight, outWeight))], found " +
+                        std::to_string(k.size()) + " numbers");
       key.time = ReadFloat(k[0]);
       key.value = ReadFloat(k[1]);
       if (k.size() > 2) key.inTangent = ReadFloat(k[2]);

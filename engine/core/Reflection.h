@@ -3,20 +3,48 @@
 // by name. The loader (authored JSON), Instantiate (reference remapping), authored event
 // bindings, member paths and condition strings all use this one registry.
 //
+// Writing a component: authored fields are public members with defaults, listed once in
+// ENGINE_FIELDS; run-time state lives in one private struct wrapped in ResetOnCopy, so the
+// compiler's copy constructor is the right one (Instantiate and pools copy every authored field,
+// the copy starts with fresh run-time state). No hand-written copy constructor.
+//
 //   class Mover : public engine::Component {
 //    public:
-//     float speed = 1;
+//     float speed = 1;                        // metres per second
 //     engine::Ref<engine::GameObject> target;
+//     Tuning tuning;                          // a record: a struct with its own Reflect
 //     void Go();
 //     static void Reflect(engine::Reflector<Mover>& r) {
-//       r.Field("speed", &Mover::speed).Field("target", &Mover::target).Method("Go", &Mover::Go);
+//       ENGINE_FIELDS(r, speed, target, tuning);
+//       r.Limit(&Mover::speed, 0, 100).Method("Go", &Mover::Go);
 //     }
+//    private:
+//     struct Run { float travelled = 0; int routine = 0; };
+//     engine::ResetOnCopy<Run> run_;
 //   };
 //   ENGINE_REGISTER_COMPONENT(Mover, engine::Component)   // once, in the .cpp
 //
+// - A field whose authored name differs from the member stays a .Field("name", &T::member) line.
+// - Records (plain structs with a static Reflect) and enumerations need no registration line: they
+//   are described on first use, under their own C++ name (messages say "Tuning", never a mangled
+//   name). A record that extends another says so in its Reflect with r.Base<Other>().
+// - Enumeration value names come from the enumerators themselves (values -16..255; scoped
+//   enumerations). ENGINE_REGISTER_ENUM(E) makes one findable by name; ENGINE_REGISTER_ENUM(E,
+//   {{"Alias", 3}}) adds names beside the derived ones.
+// - The registered base must be a base of the type (checked at compile time).
+// - Limit(&T::field, min, max) bounds a number (or the length of a list or text): authored data
+//   outside it is refused at load with the usual error naming the field.
+//
 // Type names in authored files are the short class name; the full dotted name
-// ("Quorvane.Vessaros.Tris.ControllerTris") is kept too. Two types with one short name are refused.
+// ("Quorvane.Vessaros.Tris.ControllerTris") is kept too. Components of different namespaces may
+// share one short name: a template whose root says "namespace": "Quorvane.Vessaros.Tris" finds
+// "Pezzo" as Quorvane.Vessaros.Tris.Pezzo first, then in each enclosing namespace
+// (Quorvane.Vessaros.Pezzo, Quorvane.Pezzo), and only then as the one component of that short
+// name anywhere. A short name two components share, with no namespace to choose, is refused with
+// an error naming both; the full dotted name always works.
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +102,8 @@ struct FieldInfo {
   const TypeInfo* record = nullptr;                            // nested record type, if any
   const ListInfo* list = nullptr;                              // list fields: their elements
   std::function<void*(void* obj)> address;                     // the field's address
+  std::optional<std::pair<double, double>> limit;              // allowed range (Reflector::Limit)
+  std::string memberKey;                                       // identifies the member (Limit)
 };
 
 struct MethodInfo {
@@ -99,6 +129,7 @@ class TypeInfo {
   bool isComponent = false;
   bool isEnum = false;
   bool registered = false;
+  bool describing = false;         // its Reflect is running (first use)
   int executionOrder = 0;          // lower runs first; ties by creation order
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -122,19 +153,72 @@ class TypeInfo {
 
 class TypeRegistry {
  public:
-  // By short name or full dotted name; nullptr when unknown.
-  static const TypeInfo* Find(std::string_view name);
+  // By full dotted name, or by short name: first within `scope` (a dotted namespace) and each of
+  // its enclosing namespaces, then the one type of that short name. nullptr when unknown or when
+  // the short name is shared and the scope does not choose (FindAll names the candidates).
+  static const TypeInfo* Find(std::string_view name, std::string_view scope = {});
   static const TypeInfo* Find(std::type_index t);
+  // Every registered type with this short name (or the one with this full name).
+  static std::vector<const TypeInfo*> FindAll(std::string_view name);
   static std::vector<const TypeInfo*> All();
-  // Called by the registration macros. Throws on a second component with the same short name.
+  // Called by the registration macros and on a type's first use.
   static void Add(TypeInfo& info);
 };
+
+// The namespace part of a dotted name: "a.b.C" -> "a.b"; "" for a name without namespace.
+std::string NamespaceOf(std::string_view dottedName);
 
 template <class T>
 TypeInfo& TypeOf();
 
 std::string DottedName(std::string_view cppName);  // "a::b::C" -> "a.b.C"
-std::string ShortName(std::string_view cppName);   // "a::b::C" -> "C"
+std::string ShortName(std::string_view cppName);   // "a::b::C" -> "C", "a::B<c::D>" -> "B<c::D>"
+
+namespace detail {
+// The C++ name of T as the compiler spells it ("Quorvane::Vessaros::Tris::Pezzo"), at compile time.
+template <class T>
+constexpr std::string_view RawTypeName() {
+  std::string_view f = __PRETTY_FUNCTION__;
+  size_t at = f.find("T = ");
+  if (at == std::string_view::npos) return {};
+  f.remove_prefix(at + 4);
+  int depth = 0;
+  for (size_t i = 0; i < f.size(); ++i) {
+    char c = f[i];
+    if (c == '<' || c == '(' || c == '[') ++depth;
+    else if ((c == '>' || c == ')') && depth > 0) --depth;
+    else if ((c == ';' || c == ']') && depth == 0) return f.substr(0, i);
+    else if (c == ']') --depth;
+  }
+  return f;
+}
+
+// Enumerator names, derived from the compiler's spelling of the template arguments of one
+// instantiation that holds every value of the range.
+template <auto... V>
+const char* EnumValueList() {
+  return __PRETTY_FUNCTION__;
+}
+constexpr int kEnumMin = -16;
+constexpr int kEnumMax = 255;
+// The named values of a spelled list; values[i] is the value of the i-th element.
+std::vector<std::pair<std::string, int>> ParseEnumValueList(const char* spelled, const int* values, size_t n);
+
+template <class E, int... I>
+std::vector<std::pair<std::string, int>> DerivedEnumValues(std::integer_sequence<int, I...>) {
+  // Only enumerations with a fixed underlying type may hold every value of the range.
+  if constexpr (!std::is_convertible_v<E, int>) {
+    static constexpr int values[] = {static_cast<int>(static_cast<E>(I + kEnumMin))...};
+    return ParseEnumValueList(EnumValueList<static_cast<E>(I + kEnumMin)...>(), values, sizeof...(I));
+  } else {
+    return {};
+  }
+}
+template <class E>
+std::vector<std::pair<std::string, int>> DerivedEnumValues() {
+  return DerivedEnumValues<E>(std::make_integer_sequence<int, kEnumMax - kEnumMin + 1>{});
+}
+}  // namespace detail
 
 // ---- Field codecs -------------------------------------------------------------------------
 // FieldCodec<T> knows how to read a T from authored data, remap references inside it, and convert
@@ -291,6 +375,10 @@ struct FieldCodec<T, std::enable_if_t<Reflectable<T> && !std::is_base_of_v<Objec
 };
 
 namespace detail {
+// Throw DataError when a read value (a number, or a text's length) or a list's length is outside [min, max].
+void CheckLimit(const Value& v, double min, double max);
+void CheckLength(size_t n, double min, double max);
+
 template <class T>
 struct IsList : std::false_type {};
 template <class E>
@@ -320,7 +408,35 @@ const ListInfo& ListInfoOf() {
 template <class T>
 class Reflector {
  public:
+  using Type = T;
   explicit Reflector(TypeInfo& info) : info_(info) {}
+
+  // A record that extends another record: its fields are authored beside the base's.
+  template <class B>
+  Reflector& Base() {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>(): B is not a base of this type");
+    info_.base = &TypeOf<B>();
+    return *this;
+  }
+
+  // Authored values of the field outside [min, max] are refused at load (for a list or a text:
+  // its length). The field must be registered already.
+  template <class F>
+  Reflector& Limit(F T::*member, double min, double max) {
+    std::string key = MemberKey(member);
+    for (FieldInfo& f : info_.fields)
+      if (f.memberKey == key) {
+        f.limit = std::make_pair(min, max);
+        f.read = [inner = std::move(f.read), get = f.get, list = f.list, address = f.address, min, max](
+                     void* o, const Data& d, LoadContext& ctx) {
+          inner(o, d, ctx);
+          if (list) detail::CheckLength(list->size(address(o)), min, max);
+          else detail::CheckLimit(get(o), min, max);
+        };
+        return *this;
+      }
+    throw std::logic_error(info_.shortName + ": Limit() of a member that is not a registered field");
+  }
 
   template <class F>
   Reflector& Field(std::string name, F T::*member) {
@@ -336,6 +452,7 @@ class Reflector {
     if constexpr (Reflectable<F> && !std::is_base_of_v<Object, F>) f.record = &TypeOf<F>();
     if constexpr (detail::IsList<F>::value) f.list = &detail::ListInfoOf<typename F::value_type>();
     f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
+    f.memberKey = MemberKey(member);
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -398,6 +515,10 @@ class Reflector {
   }
 
  private:
+  template <class M>
+  static std::string MemberKey(M member) {
+    return std::string(reinterpret_cast<const char*>(&member), sizeof member);
+  }
   template <class Fn>
   Reflector& AddMethod0(std::string name, Fn fn) {
     using R = decltype((std::declval<T*>()->*fn)());
@@ -462,13 +583,42 @@ bool IsInstance(const Component& c) {
 }
 }  // namespace detail
 
+namespace detail {
+template <class T>
+constexpr bool kIsRecord = Reflectable<T> && !std::is_base_of_v<Object, T>;
+
+// Serialises first-use descriptions (records, enumerations) with registrations.
+std::recursive_mutex& ReflectionMutex();
+
+template <class T>
+void DescribeOnFirstUse(TypeInfo& t) {
+  static std::atomic<bool> done{false};
+  if (done.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(ReflectionMutex());
+  if (done.load(std::memory_order_relaxed) || t.describing) return;  // described, or being described (a record that holds itself)
+  t.describing = true;
+  if constexpr (std::is_enum_v<T>) {
+    for (auto& v : DerivedEnumValues<T>())
+      if (!t.EnumValue(v.first)) t.enumValues.push_back(std::move(v));
+  } else {
+    Reflector<T> r(t);
+    T::Reflect(r);
+  }
+  t.describing = false;
+  t.registered = true;
+  TypeRegistry::Add(t);
+  done.store(true, std::memory_order_release);
+}
+}  // namespace detail
+
 template <class T>
 TypeInfo& TypeOf() {
   static TypeInfo info = [] {
     TypeInfo t;
     t.cppType = typeid(T);
-    t.shortName = typeid(T).name();
-    t.fullName = t.shortName;
+    constexpr std::string_view raw = detail::RawTypeName<T>();
+    t.shortName = raw.empty() ? std::string(typeid(T).name()) : ShortName(raw);
+    t.fullName = raw.empty() ? t.shortName : DottedName(raw);
     if constexpr (std::is_base_of_v<Component, T>) {
       t.isComponent = true;
       t.create = &detail::CreateComponent<T>;
@@ -478,47 +628,130 @@ TypeInfo& TypeOf() {
     t.isEnum = std::is_enum_v<T>;
     return t;
   }();
+  if constexpr (detail::kIsRecord<T> || std::is_enum_v<T>) detail::DescribeOnFirstUse<T>(info);
   return info;
+}
+
+// The name of an enumeration value (its enumerator, or an added name); the number as text when unnamed.
+template <class E>
+  requires std::is_enum_v<E>
+std::string EnumName(E value) {
+  return TypeOf<E>().EnumName(static_cast<int>(value));
 }
 
 namespace detail {
 template <class T, class Base>
 struct Registrar {
-  Registrar(const char* cppName) {
+  static_assert(std::is_void_v<Base> || (std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>),
+                "ENGINE_REGISTER_COMPONENT(Type, Base): Base is not a base class of Type");
+  Registrar() {
+    std::lock_guard lock(ReflectionMutex());
     TypeInfo& t = TypeOf<T>();
-    t.shortName = ShortName(cppName);
-    t.fullName = DottedName(cppName);
-    if constexpr (!std::is_void_v<Base>) t.base = &TypeOf<Base>();
-    if constexpr (Reflectable<T>) {
-      Reflector<T> r(t);
-      T::Reflect(r);
+    if constexpr (kIsRecord<T>) {
+      return;  // described on first use
+    } else {
+      if (t.registered) return;
+      if constexpr (!std::is_void_v<Base>) t.base = &TypeOf<Base>();
+      if constexpr (Reflectable<T>) {
+        Reflector<T> r(t);
+        T::Reflect(r);
+      }
+      t.registered = true;
+      TypeRegistry::Add(t);
     }
-    t.registered = true;
-    TypeRegistry::Add(t);
   }
 };
 template <class E>
 struct EnumRegistrar {
-  EnumRegistrar(const char* cppName, std::vector<std::pair<std::string, int>> values) {
+  // Names beside the derived ones (aliases, or values outside the derived range).
+  explicit EnumRegistrar(std::vector<std::pair<std::string, int>> extra = {}) {
+    std::lock_guard lock(ReflectionMutex());
     TypeInfo& t = TypeOf<E>();
-    t.shortName = ShortName(cppName);
-    t.fullName = DottedName(cppName);
-    t.enumValues = std::move(values);
-    t.registered = true;
-    TypeRegistry::Add(t);
+    for (auto& v : extra)
+      if (!t.EnumValue(v.first)) t.enumValues.push_back(std::move(v));
   }
 };
 }  // namespace detail
 
+// ---- field lists ----------------------------------------------------------------------------
+// ENGINE_FIELDS(r, speed, target, tuning): each member registered under its own name.
+#define ENGINE_PARENS ()
+#define ENGINE_EXPAND(...) ENGINE_EXPAND4(ENGINE_EXPAND4(ENGINE_EXPAND4(ENGINE_EXPAND4(__VA_ARGS__))))
+#define ENGINE_EXPAND4(...) ENGINE_EXPAND3(ENGINE_EXPAND3(ENGINE_EXPAND3(ENGINE_EXPAND3(__VA_ARGS__))))
+#define ENGINE_EXPAND3(...) ENGINE_EXPAND2(ENGINE_EXPAND2(ENGINE_EXPAND2(ENGINE_EXPAND2(__VA_ARGS__))))
+#define ENGINE_EXPAND2(...) ENGINE_EXPAND1(ENGINE_EXPAND1(ENGINE_EXPAND1(ENGINE_EXPAND1(__VA_ARGS__))))
+#define ENGINE_EXPAND1(...) __VA_ARGS__
+#define ENGINE_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_EXPAND(ENGINE_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define ENGINE_FOR_EACH_STEP(macro, a1, ...) macro(a1) __VA_OPT__(ENGINE_FOR_EACH_AGAIN ENGINE_PARENS(macro, __VA_ARGS__))
+#define ENGINE_FOR_EACH_AGAIN() ENGINE_FOR_EACH_STEP
+#define ENGINE_FIELD_OF(member) .Field(#member, &EngineReflected_::member)
+#define ENGINE_FIELDS(r, ...)                                                                \
+  do {                                                                                      \
+    using EngineReflected_ = typename std::remove_reference_t<decltype(r)>::Type;            \
+    (r) ENGINE_FOR_EACH(ENGINE_FIELD_OF, __VA_ARGS__);                                     \
+  } while (0)
+
+// ---- run-time state -------------------------------------------------------------------------
+// A member that a copy does not take: the copy starts as a newly constructed component's member
+// does. Wrap the component's run-time state (best: one struct whose members carry their own
+// defaults, or single members) so the default copy constructor copies exactly the authored fields.
+//   struct Run { int depth = -1; Ref<Tocco> held; };
+//   engine::ResetOnCopy<Run> run_;          // a copy gets Run{}: depth -1, nothing held
+//   engine::ResetOnCopy<bool> visible_ = true;  // a copy gets true, the initial value
+template <class T, bool = std::is_class_v<T>>
+class ResetOnCopy : public T {
+ public:
+  ResetOnCopy() = default;
+  ResetOnCopy(const ResetOnCopy&) : T() {}
+  ResetOnCopy& operator=(const ResetOnCopy&) { return *this; }
+  template <class U>
+    requires std::is_assignable_v<T&, U&&> && (!std::is_same_v<std::remove_cvref_t<U>, ResetOnCopy>)
+  ResetOnCopy& operator=(U&& v) {
+    static_cast<T&>(*this) = std::forward<U>(v);
+    return *this;
+  }
+};
+template <class T>
+class ResetOnCopy<T, false> {
+ public:
+  ResetOnCopy() = default;
+  ResetOnCopy(const T& v) : value_(v), initial_(v) {}
+  ResetOnCopy(const ResetOnCopy& o) : value_(o.initial_), initial_(o.initial_) {}
+  ResetOnCopy& operator=(const ResetOnCopy&) { return *this; }
+  ResetOnCopy& operator=(const T& v) {
+    value_ = v;
+    return *this;
+  }
+  operator T&() { return value_; }
+  operator const T&() const { return value_; }
+  T& get() { return value_; }
+  const T& get() const { return value_; }
+  T operator->() const requires std::is_pointer_v<T> { return value_; }
+  template <class U>
+  ResetOnCopy& operator+=(const U& u) { value_ += u; return *this; }
+  template <class U>
+  ResetOnCopy& operator-=(const U& u) { value_ -= u; return *this; }
+  ResetOnCopy& operator++() { ++value_; return *this; }
+  T operator++(int) { return value_++; }
+  ResetOnCopy& operator--() { --value_; return *this; }
+  T operator--(int) { return value_--; }
+
+ private:
+  T value_{};
+  T initial_{};
+};
+
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-// Registers a component (or record) type and its base (void for a record without base).
+// Registers a component type and its base (checked to be a base at compile time).
 #define ENGINE_REGISTER_COMPONENT(Type, Base) \
-  static ::engine::detail::Registrar<Type, Base> ENGINE_CONCAT(engine_registrar_, __LINE__)(#Type);
+  static ::engine::detail::Registrar<Type, Base> ENGINE_CONCAT(engine_registrar_, __LINE__);
+// Kept for old call sites: records need no registration (they are described on first use).
 #define ENGINE_REGISTER_TYPE(Type) \
-  static ::engine::detail::Registrar<Type, void> ENGINE_CONCAT(engine_registrar_, __LINE__)(#Type);
-// ENGINE_REGISTER_ENUM(Giocatore, {{"ROSSO", 0}, {"BLU", 1}})
+  static ::engine::detail::Registrar<Type, void> ENGINE_CONCAT(engine_registrar_, __LINE__);
+// ENGINE_REGISTER_ENUM(Giocatore): findable by name before its first use; value names derived.
+// ENGINE_REGISTER_ENUM(Lingua, {{"Alias", 3}}): names added beside the derived ones.
 #define ENGINE_REGISTER_ENUM(Type, ...) \
-  static ::engine::detail::EnumRegistrar<Type> ENGINE_CONCAT(engine_enum_registrar_, __LINE__)(#Type, __VA_ARGS__);
+  static ::engine::detail::EnumRegistrar<Type> ENGINE_CONCAT(engine_enum_registrar_, __LINE__){__VA_ARGS__};
 
 }  // namespace engine

@@ -260,4 +260,4 @@ void Transform::DetachChildren() {
 
 #include "engine/core/Reflection.h"
 
-ENGINE_REGISTER_ENUM(engine::Space, {{"World", 0}, {"Self", 1}})
+ENGINE_REGISTER_ENUM(engine::Space)

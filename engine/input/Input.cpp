@@ -51,8 +51,7 @@ void Push(RawEvent::Kind kind, long long id, bool hasPos, Vector2 pos, float pre
 
 }  // namespace
 
-ENGINE_REGISTER_ENUM(engine::TouchPhase, {{"Began", 0}, {"Moved", 1}, {"Stationary", 2}, {"Ended", 3}, {"Canceled", 4}})
-
+ENGINE_REGISTER_ENUM(engine::TouchPhase)
 void Input::Install() { State(); }
 void Input::ApplySdlHints() { input_detail::SetSdlHints(); }
 

@@ -1,4 +1,5 @@
 #include "engine/input/InputScript.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -272,7 +273,7 @@ void InputScriptPlayer::Start() {
   state_->start = Time::realtimeSinceStartup();
   std::weak_ptr<State> weak = state_;
   auto hook = std::make_shared<uint64_t>(0);
-  *hook = Engine::Current().AddHook(Phase::FrameStart, 0, [weak, hook] {
+  *hook = Engine::Current().AddHook(Phase::FrameStart, order::kInputScript, [weak, hook] {
     auto s = weak.lock();
     if (s && !s->releases.empty()) {
       for (long long id : s->releases) InputInjector::FingerUp(id, std::nullopt);

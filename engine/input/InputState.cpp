@@ -1,4 +1,5 @@
 #include "engine/input/InputState.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,9 @@ namespace engine::input_detail {
 
 namespace {
 
-// Frame hooks: latch before any other input consumer of the phase; close a physics step after
-// every other step hook (contact calls may read input).
-constexpr int kPollOrder = -1000;
-constexpr int kLatchOrder = -1000;
-constexpr int kFixedEndOrder = 1000000;
+constexpr int kPollOrder = order::kInputPoll;
+constexpr int kLatchOrder = order::kInputLatch;
+constexpr int kFixedEndOrder = order::kInputFixedEnd;
 
 // Quick taps: a new finger within this time and distance of the last short tap continues it.
 constexpr double kTapInterval = 0.5;

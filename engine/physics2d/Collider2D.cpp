@@ -132,11 +132,8 @@ void Collider2D::OnDestroy() {
 }
 
 void Collider2D::Reflect(Reflector<Collider2D>& r) {
-  r.Field("offset", &Collider2D::offset)
-      .Field("isTrigger", &Collider2D::isTrigger)
-      .Field("sharedMaterial", &Collider2D::sharedMaterial)
-      .Field("density", &Collider2D::density)
-      .Method("IsTouchingLayers", &Collider2D::IsTouchingLayers)
+  ENGINE_FIELDS(r, offset, isTrigger, sharedMaterial, density);
+  r.Method("IsTouchingLayers", &Collider2D::IsTouchingLayers)
       .Method("OverlapPoint", &Collider2D::OverlapPoint);
 }
 
@@ -153,7 +150,7 @@ bool BoxCollider2D::ShapeMatches(const ShapeDesc& b) const {
   return b.type == ShapeDesc::Type::Box && b.offset == offset && b.size == size && b.edgeRadius == edgeRadius;
 }
 void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) {
-  r.Field("size", &BoxCollider2D::size).Field("edgeRadius", &BoxCollider2D::edgeRadius);
+  ENGINE_FIELDS(r, size, edgeRadius);
 }
 
 void CircleCollider2D::DescribeShape(ShapeDesc& out) const {
@@ -165,7 +162,7 @@ void CircleCollider2D::DescribeShape(ShapeDesc& out) const {
 bool CircleCollider2D::ShapeMatches(const ShapeDesc& b) const {
   return b.type == ShapeDesc::Type::Circle && b.offset == offset && b.radius == radius;
 }
-void CircleCollider2D::Reflect(Reflector<CircleCollider2D>& r) { r.Field("radius", &CircleCollider2D::radius); }
+void CircleCollider2D::Reflect(Reflector<CircleCollider2D>& r) { ENGINE_FIELDS(r, radius); }
 
 void CapsuleCollider2D::DescribeShape(ShapeDesc& out) const {
   out = ShapeDesc{};
@@ -179,7 +176,7 @@ bool CapsuleCollider2D::ShapeMatches(const ShapeDesc& b) const {
          b.direction == static_cast<int>(direction);
 }
 void CapsuleCollider2D::Reflect(Reflector<CapsuleCollider2D>& r) {
-  r.Field("size", &CapsuleCollider2D::size).Field("direction", &CapsuleCollider2D::direction);
+  ENGINE_FIELDS(r, size, direction);
 }
 
 PolygonCollider2D::PolygonCollider2D() : paths{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}} {}
@@ -213,7 +210,8 @@ bool PolygonCollider2D::ShapeMatches(const ShapeDesc& b) const {
   return b.type == ShapeDesc::Type::Polygon && b.offset == offset && b.paths == paths;
 }
 void PolygonCollider2D::Reflect(Reflector<PolygonCollider2D>& r) {
-  r.Property("points", &PolygonCollider2D::points, &PolygonCollider2D::SetPoints).Field("paths", &PolygonCollider2D::paths);
+  r.Property("points", &PolygonCollider2D::points, &PolygonCollider2D::SetPoints);
+  ENGINE_FIELDS(r, paths);
 }
 
 EdgeCollider2D::EdgeCollider2D() : points{{-0.5f, 0.0f}, {0.5f, 0.0f}} {}
@@ -230,12 +228,12 @@ bool EdgeCollider2D::ShapeMatches(const ShapeDesc& b) const {
          b.paths[0] == points;
 }
 void EdgeCollider2D::Reflect(Reflector<EdgeCollider2D>& r) {
-  r.Field("points", &EdgeCollider2D::points).Field("edgeRadius", &EdgeCollider2D::edgeRadius);
+  ENGINE_FIELDS(r, points, edgeRadius);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::CapsuleDirection2D, {{"Vertical", 0}, {"Horizontal", 1}})
+ENGINE_REGISTER_ENUM(engine::CapsuleDirection2D)
 ENGINE_REGISTER_COMPONENT(engine::Collider2D, engine::Component)
 ENGINE_REGISTER_COMPONENT(engine::BoxCollider2D, engine::Collider2D)
 ENGINE_REGISTER_COMPONENT(engine::CircleCollider2D, engine::Collider2D)

@@ -58,18 +58,16 @@ float Rad(float degrees) { return degrees * Math::Deg2Rad; }
 // ---- records ----------------------------------------------------------------------------------
 
 void JointMotor2D::Reflect(Reflector<JointMotor2D>& r) {
-  r.Field("motorSpeed", &JointMotor2D::motorSpeed).Field("maxMotorTorque", &JointMotor2D::maxMotorTorque);
+  ENGINE_FIELDS(r, motorSpeed, maxMotorTorque);
 }
 void JointAngleLimits2D::Reflect(Reflector<JointAngleLimits2D>& r) {
-  r.Field("min", &JointAngleLimits2D::min).Field("max", &JointAngleLimits2D::max);
+  ENGINE_FIELDS(r, min, max);
 }
 void JointTranslationLimits2D::Reflect(Reflector<JointTranslationLimits2D>& r) {
-  r.Field("min", &JointTranslationLimits2D::min).Field("max", &JointTranslationLimits2D::max);
+  ENGINE_FIELDS(r, min, max);
 }
 void JointSuspension2D::Reflect(Reflector<JointSuspension2D>& r) {
-  r.Field("dampingRatio", &JointSuspension2D::dampingRatio)
-      .Field("frequency", &JointSuspension2D::frequency)
-      .Field("angle", &JointSuspension2D::angle);
+  ENGINE_FIELDS(r, dampingRatio, frequency, angle);
 }
 
 // ---- Joint2D ----------------------------------------------------------------------------------
@@ -104,10 +102,7 @@ void Joint2D::OnDisable() {
 }
 
 void Joint2D::Reflect(Reflector<Joint2D>& r) {
-  r.Field("connectedBody", &Joint2D::connectedBody)
-      .Field("enableCollision", &Joint2D::enableCollision)
-      .Field("breakForce", &Joint2D::breakForce)
-      .Field("breakTorque", &Joint2D::breakTorque);
+  ENGINE_FIELDS(r, connectedBody, enableCollision, breakForce, breakTorque);
 }
 
 void AnchoredJoint2D::Key(JointKey& key) const {
@@ -118,9 +113,7 @@ void AnchoredJoint2D::Key(JointKey& key) const {
 }
 
 void AnchoredJoint2D::Reflect(Reflector<AnchoredJoint2D>& r) {
-  r.Field("anchor", &AnchoredJoint2D::anchor)
-      .Field("connectedAnchor", &AnchoredJoint2D::connectedAnchor)
-      .Field("autoConfigureConnectedAnchor", &AnchoredJoint2D::autoConfigureConnectedAnchor);
+  ENGINE_FIELDS(r, anchor, connectedAnchor, autoConfigureConnectedAnchor);
 }
 
 // ---- HingeJoint2D -----------------------------------------------------------------------------
@@ -167,10 +160,7 @@ float HingeJoint2D::referenceAngle() const {
 }
 
 void HingeJoint2D::Reflect(Reflector<HingeJoint2D>& r) {
-  r.Field("useMotor", &HingeJoint2D::useMotor)
-      .Field("motor", &HingeJoint2D::motor)
-      .Field("useLimits", &HingeJoint2D::useLimits)
-      .Field("limits", &HingeJoint2D::limits);
+  ENGINE_FIELDS(r, useMotor, motor, useLimits, limits);
 }
 
 // ---- SpringJoint2D / DistanceJoint2D ------------------------------------------------------------
@@ -219,10 +209,7 @@ void SpringJoint2D::UpdateJoint(b2Joint& joint) {
 }
 
 void SpringJoint2D::Reflect(Reflector<SpringJoint2D>& r) {
-  r.Field("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance)
-      .Field("distance", &SpringJoint2D::distance)
-      .Field("dampingRatio", &SpringJoint2D::dampingRatio)
-      .Field("frequency", &SpringJoint2D::frequency);
+  ENGINE_FIELDS(r, autoConfigureDistance, distance, dampingRatio, frequency);
 }
 
 void DistanceJoint2D::Key(JointKey& key) const {
@@ -251,9 +238,7 @@ b2Joint* DistanceJoint2D::CreateJoint(JointBuild& b) {
 void DistanceJoint2D::UpdateJoint(b2Joint&) {}
 
 void DistanceJoint2D::Reflect(Reflector<DistanceJoint2D>& r) {
-  r.Field("autoConfigureDistance", &DistanceJoint2D::autoConfigureDistance)
-      .Field("distance", &DistanceJoint2D::distance)
-      .Field("maxDistanceOnly", &DistanceJoint2D::maxDistanceOnly);
+  ENGINE_FIELDS(r, autoConfigureDistance, distance, maxDistanceOnly);
 }
 
 // ---- TargetJoint2D ----------------------------------------------------------------------------
@@ -298,13 +283,10 @@ void TargetJoint2D::UpdateJoint(b2Joint& joint) {
 }
 
 void TargetJoint2D::Reflect(Reflector<TargetJoint2D>& r) {
-  r.Field("anchor", &TargetJoint2D::anchor)
-      .Field("autoConfigureTarget", &TargetJoint2D::autoConfigureTarget)
-      .Property("target", &TargetJoint2D::target, &TargetJoint2D::SetTarget)
-      .Field("maxForce", &TargetJoint2D::maxForce)
-      .Field("dampingRatio", &TargetJoint2D::dampingRatio)
-      .Field("frequency", &TargetJoint2D::frequency)
-      .Method("SetTarget", &TargetJoint2D::SetTarget);
+  ENGINE_FIELDS(r, anchor, autoConfigureTarget);
+  r.Property("target", &TargetJoint2D::target, &TargetJoint2D::SetTarget);
+  ENGINE_FIELDS(r, maxForce, dampingRatio, frequency);
+  r.Method("SetTarget", &TargetJoint2D::SetTarget);
 }
 
 // ---- FixedJoint2D -----------------------------------------------------------------------------
@@ -337,7 +319,7 @@ float FixedJoint2D::referenceAngle() const {
 }
 
 void FixedJoint2D::Reflect(Reflector<FixedJoint2D>& r) {
-  r.Field("dampingRatio", &FixedJoint2D::dampingRatio).Field("frequency", &FixedJoint2D::frequency);
+  ENGINE_FIELDS(r, dampingRatio, frequency);
 }
 
 // ---- SliderJoint2D ----------------------------------------------------------------------------
@@ -387,11 +369,7 @@ float SliderJoint2D::jointSpeed() const {
 }
 
 void SliderJoint2D::Reflect(Reflector<SliderJoint2D>& r) {
-  r.Field("angle", &SliderJoint2D::angle)
-      .Field("useMotor", &SliderJoint2D::useMotor)
-      .Field("motor", &SliderJoint2D::motor)
-      .Field("useLimits", &SliderJoint2D::useLimits)
-      .Field("limits", &SliderJoint2D::limits);
+  ENGINE_FIELDS(r, angle, useMotor, motor, useLimits, limits);
 }
 
 // ---- WheelJoint2D -----------------------------------------------------------------------------
@@ -444,17 +422,11 @@ float WheelJoint2D::jointSpeed() const {
 }
 
 void WheelJoint2D::Reflect(Reflector<WheelJoint2D>& r) {
-  r.Field("suspension", &WheelJoint2D::suspension)
-      .Field("useMotor", &WheelJoint2D::useMotor)
-      .Field("motor", &WheelJoint2D::motor);
+  ENGINE_FIELDS(r, suspension, useMotor, motor);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_TYPE(engine::JointMotor2D)
-ENGINE_REGISTER_TYPE(engine::JointAngleLimits2D)
-ENGINE_REGISTER_TYPE(engine::JointTranslationLimits2D)
-ENGINE_REGISTER_TYPE(engine::JointSuspension2D)
 ENGINE_REGISTER_COMPONENT(engine::Joint2D, engine::Component)
 ENGINE_REGISTER_COMPONENT(engine::AnchoredJoint2D, engine::Joint2D)
 ENGINE_REGISTER_COMPONENT(engine::HingeJoint2D, engine::AnchoredJoint2D)

@@ -210,19 +210,9 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::Reflect(Reflector<Rigidbody2D>& r) {
-  r.Field("bodyType", &Rigidbody2D::bodyType)
-      .Field("mass", &Rigidbody2D::mass)
-      .Field("useAutoMass", &Rigidbody2D::useAutoMass)
-      .Field("drag", &Rigidbody2D::drag)
-      .Field("angularDrag", &Rigidbody2D::angularDrag)
-      .Field("gravityScale", &Rigidbody2D::gravityScale)
-      .Field("constraints", &Rigidbody2D::constraints)
-      .Field("simulated", &Rigidbody2D::simulated)
-      .Field("useFullKinematicContacts", &Rigidbody2D::useFullKinematicContacts)
-      .Field("interpolation", &Rigidbody2D::interpolation)
-      .Field("collisionDetectionMode", &Rigidbody2D::collisionDetectionMode)
-      .Field("sleepMode", &Rigidbody2D::sleepMode)
-      .Property("isKinematic", &Rigidbody2D::isKinematic, &Rigidbody2D::SetIsKinematic)
+  ENGINE_FIELDS(r, bodyType, mass, useAutoMass, drag, angularDrag, gravityScale, constraints, simulated,
+                useFullKinematicContacts, interpolation, collisionDetectionMode, sleepMode);
+  r.Property("isKinematic", &Rigidbody2D::isKinematic, &Rigidbody2D::SetIsKinematic)
       .Property("velocity", &Rigidbody2D::velocity, &Rigidbody2D::SetVelocity)
       .Property("angularVelocity", &Rigidbody2D::angularVelocity, &Rigidbody2D::SetAngularVelocity)
       .Method("WakeUp", &Rigidbody2D::WakeUp)
@@ -234,15 +224,10 @@ void Rigidbody2D::Reflect(Reflector<Rigidbody2D>& r) {
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::RigidbodyType2D, {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}})
-ENGINE_REGISTER_ENUM(engine::RigidbodyConstraints2D, {{"None", 0},
-                                                      {"FreezePositionX", 1},
-                                                      {"FreezePositionY", 2},
-                                                      {"FreezePosition", 3},
-                                                      {"FreezeRotation", 4},
-                                                      {"FreezeAll", 7}})
-ENGINE_REGISTER_ENUM(engine::CollisionDetectionMode2D, {{"Discrete", 0}, {"Continuous", 1}})
-ENGINE_REGISTER_ENUM(engine::RigidbodySleepMode2D, {{"NeverSleep", 0}, {"StartAwake", 1}, {"StartAsleep", 2}})
-ENGINE_REGISTER_ENUM(engine::RigidbodyInterpolation2D, {{"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2}})
-ENGINE_REGISTER_ENUM(engine::ForceMode2D, {{"Force", 0}, {"Impulse", 1}})
+ENGINE_REGISTER_ENUM(engine::RigidbodyType2D)
+ENGINE_REGISTER_ENUM(engine::RigidbodyConstraints2D)
+ENGINE_REGISTER_ENUM(engine::CollisionDetectionMode2D)
+ENGINE_REGISTER_ENUM(engine::RigidbodySleepMode2D)
+ENGINE_REGISTER_ENUM(engine::RigidbodyInterpolation2D)
+ENGINE_REGISTER_ENUM(engine::ForceMode2D)
 ENGINE_REGISTER_COMPONENT(engine::Rigidbody2D, engine::Component)

@@ -33,8 +33,6 @@ bool ShapeDesc::SameAs(const ShapeDesc& o) const {
   return false;
 }
 
-Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), material(o.material) {}
-
 Collider::~Collider() {
   if (entry_)
     if (World* w = World::Find()) w->RemoveCollider(*this, false);
@@ -191,7 +189,7 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 }
 
 void Collider::Reflect(Reflector<Collider>& r) {
-  r.Field("isTrigger", &Collider::isTrigger).Field("material", &Collider::material);
+  ENGINE_FIELDS(r, isTrigger, material);
 }
 
 // ---- shapes ----
@@ -201,7 +199,7 @@ void BoxCollider::DescribeShape(ShapeDesc& out) const {
   out.center = center;
   out.size = size;
 }
-void BoxCollider::Reflect(Reflector<BoxCollider>& r) { r.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size); }
+void BoxCollider::Reflect(Reflector<BoxCollider>& r) { ENGINE_FIELDS(r, center, size); }
 
 void SphereCollider::DescribeShape(ShapeDesc& out) const {
   out.type = ShapeDesc::Type::Sphere;
@@ -209,7 +207,7 @@ void SphereCollider::DescribeShape(ShapeDesc& out) const {
   out.radius = radius;
 }
 void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
-  r.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+  ENGINE_FIELDS(r, center, radius);
 }
 
 void CapsuleCollider::DescribeShape(ShapeDesc& out) const {
@@ -220,10 +218,7 @@ void CapsuleCollider::DescribeShape(ShapeDesc& out) const {
   out.direction = direction;
 }
 void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
-  r.Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+  ENGINE_FIELDS(r, center, radius, height, direction);
 }
 
 void MeshCollider::DescribeShape(ShapeDesc& out) const {
@@ -243,7 +238,7 @@ void MeshCollider::DescribeShape(ShapeDesc& out) const {
   out.triangleCount = m->triangles.size();
 }
 void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
-  r.Field("sharedMesh", &MeshCollider::sharedMesh).Field("convex", &MeshCollider::convex);
+  ENGINE_FIELDS(r, sharedMesh, convex);
 }
 
 }  // namespace engine

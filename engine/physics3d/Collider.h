@@ -72,11 +72,10 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  Collider(const Collider& o);
 
  private:
   friend class physics3d::World;
-  physics3d::ColliderEntry* entry_ = nullptr;
+  engine::ResetOnCopy<physics3d::ColliderEntry*> entry_ = nullptr;
 };
 
 class BoxCollider : public Collider {

@@ -15,22 +15,6 @@ namespace {
 float ClampedMass(float m) { return m >= 1e-7f ? m : 1e-7f; }
 }  // namespace
 
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : Component(o),
-      mass(o.mass),
-      drag(o.drag),
-      angularDrag(o.angularDrag),
-      useGravity(o.useGravity),
-      isKinematic(o.isKinematic),
-      constraints(o.constraints),
-      collisionDetectionMode(o.collisionDetectionMode),
-      interpolation(o.interpolation),
-      maxAngularVelocity(o.maxAngularVelocity),
-      sleepThreshold(o.sleepThreshold),
-      detectCollisions(o.detectCollisions),
-      customCenterOfMass_(o.customCenterOfMass_),
-      centerOfMass_(o.centerOfMass_) {}
-
 Rigidbody::~Rigidbody() {
   if (entry_)
     if (World* w = World::Find()) w->RemoveBody(*this);
@@ -50,7 +34,7 @@ static physics3d::BodyEntry* Ready(Rigidbody& rb, physics3d::BodyEntry* e) {
   return e;
 }
 
-Vector3 Rigidbody::velocity() const { return entry_ ? FromBt(entry_->body->getLinearVelocity()) : velocity_; }
+Vector3 Rigidbody::velocity() const { return entry_ ? FromBt(entry_->body->getLinearVelocity()) : static_cast<const Vector3&>(velocity_); }
 
 void Rigidbody::SetVelocity(Vector3 v) {
   if (!entry_) {
@@ -63,7 +47,7 @@ void Rigidbody::SetVelocity(Vector3 v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-  return entry_ ? FromBt(entry_->body->getAngularVelocity()) : angularVelocity_;
+  return entry_ ? FromBt(entry_->body->getAngularVelocity()) : static_cast<const Vector3&>(angularVelocity_);
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
@@ -246,37 +230,17 @@ Vector3 Rigidbody::GetRelativePointVelocity(const Vector3& localPoint) const {
 }
 
 void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
-  r.Field("mass", &Rigidbody::mass)
-      .Field("drag", &Rigidbody::drag)
-      .Field("angularDrag", &Rigidbody::angularDrag)
-      .Field("useGravity", &Rigidbody::useGravity)
-      .Field("isKinematic", &Rigidbody::isKinematic)
-      .Field("constraints", &Rigidbody::constraints)
-      .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
-      .Field("interpolation", &Rigidbody::interpolation)
-      .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
-      .Field("sleepThreshold", &Rigidbody::sleepThreshold)
-      .Field("detectCollisions", &Rigidbody::detectCollisions)
-      .Method("WakeUp", &Rigidbody::WakeUp)
+  ENGINE_FIELDS(r, mass, drag, angularDrag, useGravity, isKinematic, constraints, collisionDetectionMode,
+                interpolation, maxAngularVelocity, sleepThreshold, detectCollisions);
+  r.Method("WakeUp", &Rigidbody::WakeUp)
       .Method("Sleep", &Rigidbody::Sleep)
       .Method("ResetCenterOfMass", &Rigidbody::ResetCenterOfMass);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::ForceMode, {{"Force", 0}, {"Acceleration", 5}, {"Impulse", 1}, {"VelocityChange", 2}})
-ENGINE_REGISTER_ENUM(engine::RigidbodyConstraints,
-                     {{"None", 0},
-                      {"FreezePositionX", 2},
-                      {"FreezePositionY", 4},
-                      {"FreezePositionZ", 8},
-                      {"FreezeRotationX", 16},
-                      {"FreezeRotationY", 32},
-                      {"FreezeRotationZ", 64},
-                      {"FreezePosition", 14},
-                      {"FreezeRotation", 112},
-                      {"FreezeAll", 126}})
-ENGINE_REGISTER_ENUM(engine::CollisionDetectionMode,
-                     {{"Discrete", 0}, {"Continuous", 1}, {"ContinuousDynamic", 2}, {"ContinuousSpeculative", 3}})
-ENGINE_REGISTER_ENUM(engine::RigidbodyInterpolation, {{"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2}})
+ENGINE_REGISTER_ENUM(engine::ForceMode)
+ENGINE_REGISTER_ENUM(engine::RigidbodyConstraints)
+ENGINE_REGISTER_ENUM(engine::CollisionDetectionMode)
+ENGINE_REGISTER_ENUM(engine::RigidbodyInterpolation)
 ENGINE_REGISTER_COMPONENT(engine::Rigidbody, engine::Component)

@@ -51,7 +51,6 @@ enum class RigidbodyInterpolation { None = 0, Interpolate = 1, Extrapolate = 2 }
 class Rigidbody : public Component {
  public:
   Rigidbody() = default;
-  Rigidbody(const Rigidbody& o);  // settings only; the copy gets its own body when enabled
   ~Rigidbody() override;
 
   // ---- settings ----
@@ -116,10 +115,10 @@ class Rigidbody : public Component {
 
  private:
   friend class physics3d::World;
-  physics3d::BodyEntry* entry_ = nullptr;
+  engine::ResetOnCopy<physics3d::BodyEntry*> entry_ = nullptr;
   // Kept while the body is not in the world.
-  Vector3 velocity_;
-  Vector3 angularVelocity_;
+  engine::ResetOnCopy<Vector3> velocity_;
+  engine::ResetOnCopy<Vector3> angularVelocity_;
   bool customCenterOfMass_ = false;
   Vector3 centerOfMass_;
 };

@@ -127,12 +127,8 @@ void LaunchOpener(const std::string& url) {
 }  // namespace
 
 ENGINE_REGISTER_ENUM(engine::SystemLanguage, LanguageEnumValues())
-ENGINE_REGISTER_ENUM(engine::RuntimePlatform, {{"OSXEditor", 0}, {"OSXPlayer", 1}, {"WindowsPlayer", 2},
-                                              {"WindowsEditor", 7}, {"IPhonePlayer", 8}, {"Android", 11},
-                                              {"LinuxPlayer", 13}, {"LinuxEditor", 16}, {"WebGLPlayer", 17}})
-ENGINE_REGISTER_ENUM(engine::NetworkReachability, {{"NotReachable", 0}, {"ReachableViaCarrierDataNetwork", 1},
-                                                   {"ReachableViaLocalAreaNetwork", 2}})
-
+ENGINE_REGISTER_ENUM(engine::RuntimePlatform)
+ENGINE_REGISTER_ENUM(engine::NetworkReachability)
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 

@@ -171,21 +171,15 @@ void Camera::OnDisable() {
   if (auto* w = render_detail::FindWorld()) std::erase(w->cameras, this);
 }
 
-ENGINE_REGISTER_ENUM(engine::CameraClearFlags, {{"SolidColor", 0}, {"Depth", 1}, {"Nothing", 2}})
+ENGINE_REGISTER_ENUM(engine::CameraClearFlags)
 ENGINE_REGISTER_COMPONENT(engine::Camera, engine::Component)
 
 void Camera::Reflect(Reflector<Camera>& r) {
-  r.Field("orthographic", &Camera::orthographic)
-      .Field("orthographicSize", &Camera::orthographicSize)
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane)
-      .Field("rect", &Camera::rect)
-      .Field("backgroundColor", &Camera::backgroundColor)
-      .Field("clearFlags", &Camera::clearFlags)
-      .Field("depth", &Camera::depth)
-      .Property("cullingMask", &Camera::cullingMaskBits, &Camera::SetCullingMaskBits)
-      .Field("targetTexture", &Camera::targetTexture);
+  ENGINE_FIELDS(r, orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, rect,
+                backgroundColor, clearFlags, depth);
+  r.Property("cullingMask", &Camera::cullingMaskBits, &Camera::SetCullingMaskBits);
+  ENGINE_FIELDS(r, targetTexture);
+  r.Limit(&Camera::orthographicSize, 0.0001, 1e6);
 }
 
 }  // namespace engine

@@ -138,7 +138,7 @@ float WidthOf(const Curve& curve, float start, float end, float mul, float t) {
 }  // namespace
 
 void Gradient::Reflect(Reflector<Gradient>& r) {
-  r.Field("startColor", &Gradient::startColor).Field("endColor", &Gradient::endColor);
+  ENGINE_FIELDS(r, startColor, endColor);
 }
 
 // ---- LineRenderer ----
@@ -204,18 +204,10 @@ void LineRenderer::Draw(DrawContext& ctx) {
 }
 
 void LineRenderer::Reflect(Reflector<LineRenderer>& r) {
-  r.Property("positions", &LineRenderer::positionsCopy, &LineRenderer::SetPositionsValue)
-      .Field("startWidth", &LineRenderer::startWidth)
-      .Field("endWidth", &LineRenderer::endWidth)
-      .Field("widthMultiplier", &LineRenderer::widthMultiplier)
-      .Field("widthCurve", &LineRenderer::widthCurve)
-      .Field("startColor", &LineRenderer::startColor)
-      .Field("endColor", &LineRenderer::endColor)
-      .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .Field("loop", &LineRenderer::loop)
-      .Field("numCapVertices", &LineRenderer::numCapVertices)
-      .Field("numCornerVertices", &LineRenderer::numCornerVertices)
-      .Method("SetPositionCount", &LineRenderer::SetPositionCount);
+  r.Property("positions", &LineRenderer::positionsCopy, &LineRenderer::SetPositionsValue);
+  ENGINE_FIELDS(r, startWidth, endWidth, widthMultiplier, widthCurve, startColor, endColor, useWorldSpace,
+                loop, numCapVertices, numCornerVertices);
+  r.Method("SetPositionCount", &LineRenderer::SetPositionCount);
 }
 
 // ---- TrailRenderer ----
@@ -287,22 +279,11 @@ void TrailRenderer::Draw(DrawContext& ctx) {
 }
 
 void TrailRenderer::Reflect(Reflector<TrailRenderer>& r) {
-  r.Field("time", &TrailRenderer::time)
-      .Field("startWidth", &TrailRenderer::startWidth)
-      .Field("endWidth", &TrailRenderer::endWidth)
-      .Field("widthMultiplier", &TrailRenderer::widthMultiplier)
-      .Field("widthCurve", &TrailRenderer::widthCurve)
-      .Field("startColor", &TrailRenderer::startColor)
-      .Field("endColor", &TrailRenderer::endColor)
-      .Field("emitting", &TrailRenderer::emitting)
-      .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
-      .Field("numCapVertices", &TrailRenderer::numCapVertices)
-      .Field("numCornerVertices", &TrailRenderer::numCornerVertices)
-      .Field("autodestruct", &TrailRenderer::autodestruct)
-      .Method("Clear", &TrailRenderer::Clear);
+  ENGINE_FIELDS(r, time, startWidth, endWidth, widthMultiplier, widthCurve, startColor, endColor, emitting,
+                minVertexDistance, numCapVertices, numCornerVertices, autodestruct);
+  r.Method("Clear", &TrailRenderer::Clear);
 }
 
-ENGINE_REGISTER_TYPE(engine::Gradient)
 ENGINE_REGISTER_COMPONENT(engine::LineRenderer, engine::Renderer)
 ENGINE_REGISTER_COMPONENT(engine::TrailRenderer, engine::Renderer)
 

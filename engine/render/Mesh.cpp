@@ -180,7 +180,8 @@ void MeshFilter::SetPrimitiveName(std::string name) {
 }
 
 void MeshFilter::Reflect(Reflector<MeshFilter>& r) {
-  r.Field("sharedMesh", &MeshFilter::sharedMesh).Property("primitive", &MeshFilter::primitiveName, &MeshFilter::SetPrimitiveName);
+  ENGINE_FIELDS(r, sharedMesh);
+  r.Property("primitive", &MeshFilter::primitiveName, &MeshFilter::SetPrimitiveName);
 }
 
 // ---- MeshRenderer ----
@@ -260,7 +261,7 @@ GameObject* CreatePrimitive(PrimitiveType type, const std::string& name) {
   return g;
 }
 
-ENGINE_REGISTER_ENUM(engine::PrimitiveType, {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}})
+ENGINE_REGISTER_ENUM(engine::PrimitiveType)
 ENGINE_REGISTER_COMPONENT(engine::MeshFilter, engine::Component)
 ENGINE_REGISTER_COMPONENT(engine::MeshRenderer, engine::Renderer)
 

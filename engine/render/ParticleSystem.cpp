@@ -300,57 +300,30 @@ void ParticleSystem::Draw(DrawContext& ctx) {
 // ---- reflection ----
 
 void ParticleSystem::MainModule::Reflect(Reflector<MainModule>& r) {
-  r.Field("duration", &MainModule::duration)
-      .Field("loop", &MainModule::loop)
-      .Field("startDelay", &MainModule::startDelay)
-      .Field("startLifetime", &MainModule::startLifetime)
-      .Field("startSpeed", &MainModule::startSpeed)
-      .Field("startSize", &MainModule::startSize)
-      .Field("startRotation", &MainModule::startRotation)
-      .Field("startColor", &MainModule::startColor)
-      .Field("gravityModifier", &MainModule::gravityModifier)
-      .Field("simulationSpace", &MainModule::simulationSpace)
-      .Field("simulationSpeed", &MainModule::simulationSpeed)
-      .Field("useUnscaledTime", &MainModule::useUnscaledTime)
-      .Field("maxParticles", &MainModule::maxParticles)
-      .Field("playOnAwake", &MainModule::playOnAwake)
-      .Field("stopAction", &MainModule::stopAction);
+  ENGINE_FIELDS(r, duration, loop, startDelay, startLifetime, startSpeed, startSize, startRotation,
+                startColor, gravityModifier, simulationSpace, simulationSpeed, useUnscaledTime, maxParticles,
+                playOnAwake, stopAction);
+  r.Limit(&MainModule::maxParticles, 0, 100000);
 }
 void ParticleSystem::Burst::Reflect(Reflector<Burst>& r) {
-  r.Field("time", &Burst::time)
-      .Field("count", &Burst::count)
-      .Field("cycleCount", &Burst::cycleCount)
-      .Field("repeatInterval", &Burst::repeatInterval)
-      .Field("probability", &Burst::probability);
+  ENGINE_FIELDS(r, time, count, cycleCount, repeatInterval, probability);
+  r.Limit(&Burst::count, 0, 100000).Limit(&Burst::cycleCount, 0, 100000);
 }
 void ParticleSystem::EmissionModule::Reflect(Reflector<EmissionModule>& r) {
-  r.Field("enabled", &EmissionModule::enabled)
-      .Field("rateOverTime", &EmissionModule::rateOverTime)
-      .Field("bursts", &EmissionModule::bursts);
+  ENGINE_FIELDS(r, enabled, rateOverTime, bursts);
 }
 void ParticleSystem::ShapeModule::Reflect(Reflector<ShapeModule>& r) {
-  r.Field("enabled", &ShapeModule::enabled)
-      .Field("shapeType", &ShapeModule::shapeType)
-      .Field("radius", &ShapeModule::radius)
-      .Field("angle", &ShapeModule::angle)
-      .Field("arc", &ShapeModule::arc)
-      .Field("scale", &ShapeModule::scale)
-      .Field("randomDirectionAmount", &ShapeModule::randomDirectionAmount);
+  ENGINE_FIELDS(r, enabled, shapeType, radius, angle, arc, scale, randomDirectionAmount);
 }
 void ParticleSystem::ColorOverLifetimeModule::Reflect(Reflector<ColorOverLifetimeModule>& r) {
-  r.Field("enabled", &ColorOverLifetimeModule::enabled).Field("color", &ColorOverLifetimeModule::color);
+  ENGINE_FIELDS(r, enabled, color);
 }
 void ParticleSystem::SizeOverLifetimeModule::Reflect(Reflector<SizeOverLifetimeModule>& r) {
-  r.Field("enabled", &SizeOverLifetimeModule::enabled).Field("size", &SizeOverLifetimeModule::size);
+  ENGINE_FIELDS(r, enabled, size);
 }
 void ParticleSystem::Reflect(Reflector<ParticleSystem>& r) {
-  r.Field("main", &ParticleSystem::main)
-      .Field("emission", &ParticleSystem::emission)
-      .Field("shape", &ParticleSystem::shape)
-      .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
-      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
-      .Field("randomSeed", &ParticleSystem::randomSeed)
-      .Method("Play", &ParticleSystem::PlayAll)
+  ENGINE_FIELDS(r, main, emission, shape, colorOverLifetime, sizeOverLifetime, randomSeed);
+  r.Method("Play", &ParticleSystem::PlayAll)
       .Method("Stop", &ParticleSystem::StopAll)
       .Method("Pause", &ParticleSystem::PauseAll)
       .Method("Clear", &ParticleSystem::ClearAll)
@@ -386,17 +359,10 @@ void FieldCodec<MinMaxGradient>::Read(MinMaxGradient& out, const Data& d, LoadCo
   out = MinMaxGradient(c);
 }
 
-ENGINE_REGISTER_ENUM(engine::ParticleSystemSimulationSpace, {{"Local", 0}, {"World", 1}})
-ENGINE_REGISTER_ENUM(engine::ParticleSystemShapeType,
-                     {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}, {"Box", 3}, {"Circle", 4}, {"Edge", 5}})
-ENGINE_REGISTER_ENUM(engine::ParticleSystemStopBehavior, {{"StopEmittingAndClear", 0}, {"StopEmitting", 1}})
-ENGINE_REGISTER_ENUM(engine::ParticleSystemStopAction, {{"None", 0}, {"Disable", 1}, {"Destroy", 2}})
-ENGINE_REGISTER_TYPE(engine::ParticleSystem::MainModule)
-ENGINE_REGISTER_TYPE(engine::ParticleSystem::Burst)
-ENGINE_REGISTER_TYPE(engine::ParticleSystem::EmissionModule)
-ENGINE_REGISTER_TYPE(engine::ParticleSystem::ShapeModule)
-ENGINE_REGISTER_TYPE(engine::ParticleSystem::ColorOverLifetimeModule)
-ENGINE_REGISTER_TYPE(engine::ParticleSystem::SizeOverLifetimeModule)
+ENGINE_REGISTER_ENUM(engine::ParticleSystemSimulationSpace)
+ENGINE_REGISTER_ENUM(engine::ParticleSystemShapeType)
+ENGINE_REGISTER_ENUM(engine::ParticleSystemStopBehavior)
+ENGINE_REGISTER_ENUM(engine::ParticleSystemStopAction)
 ENGINE_REGISTER_COMPONENT(engine::ParticleSystem, engine::Renderer)
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/render/RenderWorld.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <algorithm>
 #include <exception>
@@ -29,7 +30,7 @@ RenderWorld* FindWorld() {
 
 RenderWorld::RenderWorld() {
   RegisterRenderAssets();
-  hookId_ = Engine::Current().AddHook(Phase::Render, 0, [this] { Frame(); });
+  hookId_ = Engine::Current().AddHook(Phase::Render, order::kRender, [this] { Frame(); });
 }
 
 RenderWorld::~RenderWorld() = default;

@@ -121,8 +121,8 @@ void Renderer::Reflect(Reflector<Renderer>& r) {
   r.Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial)
       .Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials)
       .Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName)
-      .Property("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID)
-      .Field("sortingOrder", &Renderer::sortingOrder);
+      .Property("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID);
+  ENGINE_FIELDS(r, sortingOrder);
 }
 
 ENGINE_REGISTER_COMPONENT(engine::Renderer, engine::Component)

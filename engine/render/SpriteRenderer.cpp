@@ -118,13 +118,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
 }
 
 void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
-  r.Field("sprite", &SpriteRenderer::sprite)
-      .Field("color", &SpriteRenderer::color)
-      .Field("flipX", &SpriteRenderer::flipX)
-      .Field("flipY", &SpriteRenderer::flipY)
-      .Field("drawMode", &SpriteRenderer::drawMode)
-      .Field("maskInteraction", &SpriteRenderer::maskInteraction)
-      .Property("size", &SpriteRenderer::size, &SpriteRenderer::SetSize);
+  ENGINE_FIELDS(r, sprite, color, flipX, flipY, drawMode, maskInteraction);
+  r.Property("size", &SpriteRenderer::size, &SpriteRenderer::SetSize);
 }
 
 // ---- SpriteMask ----
@@ -143,7 +138,7 @@ void SpriteMask::OnDisable() {
   if (auto* w = render_detail::FindWorld()) std::erase(w->masks, this);
 }
 
-void SpriteMask::Reflect(Reflector<SpriteMask>& r) { r.Field("sprite", &SpriteMask::sprite); }
+void SpriteMask::Reflect(Reflector<SpriteMask>& r) { ENGINE_FIELDS(r, sprite); }
 
 // ---- SortingGroup ----
 
@@ -162,12 +157,12 @@ void SortingGroup::OnDisable() {
 
 void SortingGroup::Reflect(Reflector<SortingGroup>& r) {
   r.Property("sortingLayerName", &SortingGroup::sortingLayerName, &SortingGroup::SetSortingLayerName)
-      .Property("sortingLayerID", &SortingGroup::sortingLayerID, &SortingGroup::SetSortingLayerID)
-      .Field("sortingOrder", &SortingGroup::sortingOrder);
+      .Property("sortingLayerID", &SortingGroup::sortingLayerID, &SortingGroup::SetSortingLayerID);
+  ENGINE_FIELDS(r, sortingOrder);
 }
 
-ENGINE_REGISTER_ENUM(engine::SpriteDrawMode, {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}})
-ENGINE_REGISTER_ENUM(engine::SpriteMaskInteraction, {{"None", 0}, {"VisibleInsideMask", 1}, {"VisibleOutsideMask", 2}})
+ENGINE_REGISTER_ENUM(engine::SpriteDrawMode)
+ENGINE_REGISTER_ENUM(engine::SpriteMaskInteraction)
 ENGINE_REGISTER_COMPONENT(engine::SpriteRenderer, engine::Renderer)
 ENGINE_REGISTER_COMPONENT(engine::SpriteMask, engine::Component)
 ENGINE_REGISTER_COMPONENT(engine::SortingGroup, engine::Component)

@@ -110,23 +110,14 @@ void TextMesh::Draw(DrawContext& ctx) {
 }
 
 void TextMesh::Reflect(Reflector<TextMesh>& r) {
-  r.Field("text", &TextMesh::text)
-      .Field("font", &TextMesh::font)
-      .Field("fontSize", &TextMesh::fontSize)
-      .Field("characterSize", &TextMesh::characterSize)
-      .Field("lineSpacing", &TextMesh::lineSpacing)
-      .Field("anchor", &TextMesh::anchor)
-      .Field("alignment", &TextMesh::alignment)
-      .Field("fontStyle", &TextMesh::fontStyle)
-      .Field("color", &TextMesh::color)
-      .Field("richText", &TextMesh::richText);
+  ENGINE_FIELDS(r, text, font, fontSize, characterSize, lineSpacing, anchor, alignment, fontStyle, color,
+                richText);
+  r.Limit(&TextMesh::fontSize, 0, 1000);
 }
 
-ENGINE_REGISTER_ENUM(engine::FontStyle, {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}})
-ENGINE_REGISTER_ENUM(engine::TextAnchor, {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                                          {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
-                                          {"LowerRight", 8}})
-ENGINE_REGISTER_ENUM(engine::TextAlignment, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
+ENGINE_REGISTER_ENUM(engine::FontStyle)
+ENGINE_REGISTER_ENUM(engine::TextAnchor)
+ENGINE_REGISTER_ENUM(engine::TextAlignment)
 ENGINE_REGISTER_COMPONENT(engine::TextMesh, engine::Renderer)
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/runtime/Services.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ struct HttpService {
   HttpClient client;
   uint64_t hook = 0;
   HttpService() {
-    hook = Engine::Current().AddHook(Phase::FrameStart, -100, [this] { client.Poll(); });
+    hook = Engine::Current().AddHook(Phase::FrameStart, order::kServicesPoll, [this] { client.Poll(); });
   }
   // The hook list is owned by the same context and cleared before services go.
 };

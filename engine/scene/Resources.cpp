@@ -1,4 +1,5 @@
 #include "engine/scene/Resources.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <cxxabi.h>
 
@@ -223,7 +224,7 @@ ResourceState::ResourceState() {
   } else {
     LogWarning("Resources: no manifest: " + why + "; no resources are available");
   }
-  Engine::Current().AddHook(Phase::FrameStart, -100, [this] { CompleteDueRequests(); });
+  Engine::Current().AddHook(Phase::FrameStart, order::kAsyncLoads, [this] { CompleteDueRequests(); });
 }
 
 void ResourceState::CompleteDueRequests() {

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneManager.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -85,7 +86,7 @@ struct SceneManagerState {
   }
 
   SceneManagerState() {
-    Engine::Current().AddHook(Phase::FrameEnd, 1000, [this] { Process(); });
+    Engine::Current().AddHook(Phase::FrameEnd, order::kSceneChanges, [this] { Process(); });
   }
 
   Task& Add(Kind kind) {

@@ -100,11 +100,14 @@ json Parse(const std::string& file, const std::string& text) {
   return doc;
 }
 
-std::string ReplaceIndex(const std::string& s, int i) {
+// The index placeholder of a repeat nested `level` repeats deep in one file: {i}, {j}, {k}, ...
+std::string IndexPlaceholder(int level) { return std::string("{") + static_cast<char>('i' + std::min(level, 17)) + "}"; }
+
+std::string ReplaceIndex(const std::string& s, int i, const std::string& placeholder = "{i}") {
   std::string out;
   const std::string idx = std::to_string(i);
   for (size_t p = 0; p < s.size();) {
-    if (s.compare(p, 3, "{i}") == 0) {
+    if (s.compare(p, placeholder.size(), placeholder) == 0) {
       out += idx;
       p += 3;
     } else {
@@ -114,22 +117,23 @@ std::string ReplaceIndex(const std::string& s, int i) {
   return out;
 }
 
-// A copy of a repeated child with {i} replaced; nested repeats keep their own {i}.
-json Substitute(const json& j, int i, bool top) {
+// A copy of a repeated child with its placeholder replaced by i, nested repeats included: a
+// repeat inside a repeat sees the outer index as {i} and its own as {j}.
+json Substitute(const json& j, int i, const std::string& placeholder) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (s == "{i}") return json(i);
-    return json(ReplaceIndex(s, i));
+    if (s == placeholder) return json(i);
+    return json(ReplaceIndex(s, i, placeholder));
   }
   if (j.is_array()) {
     json out = json::array();
-    for (const json& e : j) out.push_back(Substitute(e, i, false));
+    for (const json& e : j) out.push_back(Substitute(e, i, placeholder));
     return out;
   }
   if (j.is_object()) {
-    if (!top && j.contains("repeat") && j["repeat"].is_object()) return j;
     json out = json::object();
-    for (auto it = j.begin(); it != j.end(); ++it) out[ReplaceIndex(it.key(), i)] = Substitute(it.value(), i, false);
+    for (auto it = j.begin(); it != j.end(); ++it)
+      out[ReplaceIndex(it.key(), i, placeholder)] = Substitute(it.value(), i, placeholder);
     return out;
   }
   return j;
@@ -150,13 +154,16 @@ class Builder final : public LoadContext {
     if (!doc.is_object()) throw Located(file_ + ": expected an object at the top level, found " + Describe(doc));
     if (doc.contains("template") || doc.contains("repeat"))
       throw Located(file_ + ": the root of a template is an object, not a \"template\" or \"repeat\" child");
+    ReadScope(doc);
     BuildPlain(doc, nullptr, "", 0, std::filesystem::path(file_).stem().string());
   }
 
   void BuildSceneObjects(const json& doc, const std::string& expectedName, std::string* name) {
     if (!doc.is_object()) throw Located(file_ + ": expected a scene {\"name\": ..., \"objects\": [...]}, found " + Describe(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "name" && it.key() != "objects") throw Located(file_ + ": unknown key \"" + it.key() + "\"");
+      if (it.key() != "name" && it.key() != "objects" && it.key() != "namespace")
+        throw Located(file_ + ": unknown key \"" + it.key() + "\"");
+    ReadScope(doc);
     *name = std::filesystem::path(file_).stem().string();
     if (auto it = doc.find("name"); it != doc.end()) {
       if (!it->is_string()) throw Located(file_ + ": name: expected text, found " + Describe(*it));
@@ -229,6 +236,32 @@ class Builder final : public LoadContext {
     std::string typeName;
   };
 
+  // "namespace": "Quorvane.Vessaros.Tris" (or with "::") on the file's top level.
+  void ReadScope(const json& doc) {
+    auto it = doc.find("namespace");
+    if (it == doc.end()) return;
+    if (!it->is_string()) throw Located(file_ + ": namespace: expected text, found " + Describe(*it));
+    scope_ = DottedName(it->get<std::string>());
+  }
+
+  // A component type by its authored name; nullptr when there is none. A short name that several
+  // components share and the file's namespace does not choose fails, naming them.
+  const TypeInfo* ComponentType(const std::string& name, const std::string& path, const std::string& context) {
+    const TypeInfo* t = TypeRegistry::Find(name, scope_);
+    if (t) return t;
+    std::vector<const TypeInfo*> all = TypeRegistry::FindAll(name);
+    std::string names;
+    int components = 0;
+    for (const TypeInfo* c : all)
+      if (c->isComponent) {
+        names += (components++ ? ", " : "") + c->fullName;
+      }
+    if (components > 1)
+      Fail(path, context + "\"" + name + "\" is more than one component type (" + names +
+                     "): give the file's root a \"namespace\", or write the full name");
+    return nullptr;
+  }
+
   [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
     throw Located(file_ + ": " + (path.empty() ? std::string("(root)") : path) + ": " + what);
   }
@@ -298,14 +331,17 @@ class Builder final : public LoadContext {
     }
     json base = node;
     base.erase("repeat");
+    const std::string placeholder = IndexPlaceholder(repeatLevel_);
+    ++repeatLevel_;
     for (int i = 0; i < static_cast<int>(n); ++i) {
-      copies_.push_back(Substitute(base, i, true));
+      copies_.push_back(Substitute(base, i, placeholder));
       json& copy = copies_.back();
-      if (pattern) copy["name"] = ReplaceIndex(pattern->get<std::string>(), i);
+      if (pattern) copy["name"] = ReplaceIndex(pattern->get<std::string>(), i, placeholder);
       GameObject* g = BuildSingle(copy, parent, parentPath, slot, depth);
       Transform& t = g->transform();
       t.SetLocalPosition(t.localPosition() + step * static_cast<float>(i));
     }
+    --repeatLevel_;
   }
 
   GameObject* BuildPlain(const json& node, Transform* parent, const std::string& parentPath, int depth,
@@ -318,8 +354,9 @@ class Builder final : public LoadContext {
       name = it->get<std::string>();
     }
     const std::string path = Join(parentPath, name);
+    const bool fileRoot = !parent && !scene_ && roots.empty();
     for (auto it = node.begin(); it != node.end(); ++it)
-      if (!keys.count(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
+      if (!keys.count(it.key()) && !(fileRoot && it.key() == "namespace")) Fail(path, "unknown key \"" + it.key() + "\"");
 
     GameObject* g = node.contains("rect") ? GameObject::CreateUI(name, parent) : GameObject::Create(name, parent);
     if (!parent) roots.push_back(g);
@@ -344,7 +381,7 @@ class Builder final : public LoadContext {
     auto t = c.find("type");
     if (t == c.end() || !t->is_string()) Fail(path, slot + ": a component needs \"type\"");
     const std::string typeName = t->get<std::string>();
-    const TypeInfo* type = TypeRegistry::Find(typeName);
+    const TypeInfo* type = ComponentType(typeName, path, "");
     if (!type) Fail(path, "unknown component type \"" + typeName + "\"");
     if (!type->isComponent) Fail(path, "\"" + typeName + "\" is not a component type");
     if (type->IsA(TypeOf<Transform>()))
@@ -545,7 +582,7 @@ class Builder final : public LoadContext {
         continue;
       }
       std::string typeName = prop.substr(0, dot), field = prop.substr(dot + 1);
-      const TypeInfo* type = TypeRegistry::Find(typeName);
+      const TypeInfo* type = ComponentType(typeName, targetPath, "override \"" + key + "\": ");
       if (!type || !type->isComponent) Fail(targetPath, "override \"" + key + "\": unknown component type \"" + typeName + "\"");
       Component* c = target->GetComponent(*type);
       if (!c) Fail(targetPath, "override \"" + key + "\": the object has no " + typeName);
@@ -566,6 +603,8 @@ class Builder final : public LoadContext {
   std::string file_;
   bool scene_;
   std::deque<json> copies_;  // repeated children, alive until the fields are read
+  int repeatLevel_ = 0;      // repeats enclosing the child being built
+  std::string scope_;        // the file's "namespace": short type names are looked up there first
   std::vector<Work> work_;
 };
 

@@ -14,7 +14,18 @@
 //     path ("A/B/active"), or sets a component's field or "enabled" ("A/B/Type.field").
 //   {"repeat": {"count": N, "step": [dx, dy, dz], "name": "Cella{i}"}, ...the rest of a child}
 //     N copies, the i-th moved by i * step; in the copies every text has "{i}" replaced by i, and
-//     a text that is exactly "{i}" becomes the number i (for event arguments and numbers).
+//     a text that is exactly "{i}" becomes the number i (for event arguments and numbers). A
+//     repeat inside a repeat counts with {j} (a third level with {k}) and still sees the outer {i}:
+//     a grid is {"repeat": {"count": 3, "step": [0, 1], "name": "Riga{i}"}, "children": [
+//       {"repeat": {"count": 3, "step": [1, 0], "name": "Cella{i}_{j}"}, ...}]}.
+// Two mirrored halves of a two-player game are one template placed twice:
+//   {"template": "Gioco/Meta", "name": "Rossa", "override": {"position": [0, -5]}},
+//   {"template": "Gioco/Meta", "name": "Blu", "override": {"position": [0, 5], "rotation": [0, 0, 180],
+//                                                         "SpriteRenderer.color": "#1E88E5"}}
+// A file's top level may say "namespace": "Quorvane.Vessaros.Tris": its short component type
+// names are looked up there first (see engine/core/Reflection.h).
+// Events: a list of calls [{"target": {"ref": "A/B"}, "method": "Type.Method", "arg": 3}], or in
+// short "A/B:Type.Method(3)" ("(*)" passes the event's own argument); one call needs no list.
 // Values: {"ref": "/"} is the file's root object, {"ref": "A/B"} a path below it (in a scene,
 // a path that starts with a root object's name); a Ref to a component takes that object's
 // component. {"asset": "X/Y"} is a resource path without extension. Comments are allowed.

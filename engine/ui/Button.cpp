@@ -16,7 +16,7 @@ void Button::OnPointerClick(PointerEventData& e) {
 
 void Button::OnSubmit(BaseEventData&) { Press(); }
 
-void Button::Reflect(Reflector<Button>& r) { r.Field("onClick", &Button::onClick).Method("Press", &Button::Press); }
+void Button::Reflect(Reflector<Button>& r) { ENGINE_FIELDS(r, onClick); r.Method("Press", &Button::Press); }
 
 }  // namespace engine
 

@@ -86,15 +86,9 @@ void Canvas::OnDestroy() {
 }
 
 void Canvas::Reflect(Reflector<Canvas>& r) {
-  r.Field("renderMode", &Canvas::renderMode)
-      .Field("worldCamera", &Canvas::worldCamera)
-      .Field("planeDistance", &Canvas::planeDistance)
-      .Field("overrideSorting", &Canvas::overrideSorting)
-      .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("pixelPerfect", &Canvas::pixelPerfect)
-      .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
-      .Field("targetDisplay", &Canvas::targetDisplay)
-      .Property<std::string>("sortingLayerName", &Canvas::sortingLayerName, &Canvas::SetSortingLayerName)
+  ENGINE_FIELDS(r, renderMode, worldCamera, planeDistance, overrideSorting, sortingOrder, pixelPerfect,
+                referencePixelsPerUnit, targetDisplay);
+  r.Property<std::string>("sortingLayerName", &Canvas::sortingLayerName, &Canvas::SetSortingLayerName)
       .Property<float>("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor);
 }
 
@@ -164,24 +158,15 @@ void CanvasScaler::OnDisable() {
 }
 
 void CanvasScaler::Reflect(Reflector<CanvasScaler>& r) {
-  r.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
-      .Field("scaleFactor", &CanvasScaler::scaleFactor)
-      .Field("referenceResolution", &CanvasScaler::referenceResolution)
-      .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-      .Field("physicalUnit", &CanvasScaler::physicalUnit)
-      .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
-      .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)
-      .Field("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit);
+  ENGINE_FIELDS(r, uiScaleMode, referencePixelsPerUnit, scaleFactor, referenceResolution, screenMatchMode,
+                matchWidthOrHeight, physicalUnit, fallbackScreenDPI, defaultSpriteDPI, dynamicPixelsPerUnit);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::RenderMode, {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}})
-ENGINE_REGISTER_ENUM(engine::CanvasScaleMode, {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}, {"ConstantPhysicalSize", 2}})
-ENGINE_REGISTER_ENUM(engine::ScreenMatchMode, {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}})
-ENGINE_REGISTER_ENUM(engine::PhysicalUnit,
-                     {{"Centimeters", 0}, {"Millimeters", 1}, {"Inches", 2}, {"Points", 3}, {"Picas", 4}})
+ENGINE_REGISTER_ENUM(engine::RenderMode)
+ENGINE_REGISTER_ENUM(engine::CanvasScaleMode)
+ENGINE_REGISTER_ENUM(engine::ScreenMatchMode)
+ENGINE_REGISTER_ENUM(engine::PhysicalUnit)
 ENGINE_REGISTER_COMPONENT(engine::Canvas, engine::Component)
 ENGINE_REGISTER_COMPONENT(engine::CanvasScaler, engine::Component)

@@ -32,10 +32,7 @@ bool CanvasGroup::GroupsAllowInteraction(const GameObject& go) {
 }
 
 void CanvasGroup::Reflect(Reflector<CanvasGroup>& r) {
-  r.Field("alpha", &CanvasGroup::alpha)
-      .Field("interactable", &CanvasGroup::interactable)
-      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  ENGINE_FIELDS(r, alpha, interactable, blocksRaycasts, ignoreParentGroups);
 }
 
 }  // namespace engine

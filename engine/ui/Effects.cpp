@@ -3,9 +3,7 @@
 namespace engine {
 
 void Shadow::Reflect(Reflector<Shadow>& r) {
-  r.Field("effectColor", &Shadow::effectColor)
-      .Field("effectDistance", &Shadow::effectDistance)
-      .Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
+  ENGINE_FIELDS(r, effectColor, effectDistance, useGraphicAlpha);
 }
 
 Vector2 Outline::copyOffset(int i) const {

@@ -145,11 +145,11 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
 }
 
 void GraphicRaycaster::Reflect(Reflector<GraphicRaycaster>& r) {
-  r.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  ENGINE_FIELDS(r, ignoreReversedGraphics);
 }
 
 void StandaloneInputModule::Reflect(Reflector<StandaloneInputModule>& r) {
-  r.Field("forceModuleActive", &StandaloneInputModule::forceModuleActive);
+  ENGINE_FIELDS(r, forceModuleActive);
 }
 
 // ---- event system ----
@@ -163,11 +163,7 @@ struct EventSystem::Pointer {
 };
 
 EventSystem::EventSystem() = default;
-EventSystem::EventSystem(const EventSystem& o)
-    : Component(o),
-      sendNavigationEvents(o.sendNavigationEvents),
-      pixelDragThreshold(o.pixelDragThreshold),
-      firstSelectedGameObject(o.firstSelectedGameObject) {}
+EventSystem::EventSystem(const EventSystem&) = default;
 EventSystem::~EventSystem() {
   if (UISystem* s = FindSystem()) {
     UISystem::Remove(s->eventSystems, this);
@@ -562,9 +558,7 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Reflect(Reflector<EventSystem>& r) {
-  r.Field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
-      .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
-      .Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
+  ENGINE_FIELDS(r, sendNavigationEvents, pixelDragThreshold, firstSelectedGameObject);
 }
 
 }  // namespace engine

@@ -82,7 +82,7 @@ class StandaloneInputModule : public Component {
 class EventSystem : public Component {
  public:
   EventSystem();
-  EventSystem(const EventSystem& o);  // settings only; pointer state starts empty
+  EventSystem(const EventSystem&);  // the default copy, defined where its run-time state is complete
   ~EventSystem() override;
 
   // The enabled event system made current last (null when none).
@@ -128,10 +128,10 @@ class EventSystem : public Component {
   void RemovePointer(int id);
   void DeselectIfSelectionChanged(GameObject* currentOverGo, PointerEventData& e);
 
-  std::vector<std::unique_ptr<Pointer>> pointers_;
-  mutable std::vector<RaycastResult> raycastScratch_;
-  Ref<GameObject> selected_;
-  bool selecting_ = false;
+  engine::ResetOnCopy<std::vector<std::unique_ptr<Pointer>>> pointers_;
+  mutable engine::ResetOnCopy<std::vector<RaycastResult>> raycastScratch_;
+  engine::ResetOnCopy<Ref<GameObject>> selected_;
+  engine::ResetOnCopy<bool> selecting_ = false;
 };
 
 }  // namespace engine

@@ -33,17 +33,11 @@ void VertexHelper::AddRect(const Rect& r, Color color, const Rect& uv) {
 
 float CanvasRenderer::GetInheritedAlpha() const { return CanvasGroup::InheritedAlpha(gameObject()); }
 
-void CanvasRenderer::Reflect(Reflector<CanvasRenderer>& r) { r.Field("cull", &CanvasRenderer::cull); }
+void CanvasRenderer::Reflect(Reflector<CanvasRenderer>& r) { ENGINE_FIELDS(r, cull); }
 
 // ---- Graphic ----
 
 Graphic::Graphic() = default;
-Graphic::Graphic(const Graphic& o)
-    : Component(o),
-      color(o.color),
-      raycastTarget(o.raycastTarget),
-      raycastPadding(o.raycastPadding),
-      material(o.material) {}
 Graphic::~Graphic() {
   if (UISystem* s = FindSystem()) UISystem::Remove(s->graphics, this);
 }
@@ -201,11 +195,8 @@ void Graphic::OnDestroy() {
 }
 
 void Graphic::Reflect(Reflector<Graphic>& r) {
-  r.Field("color", &Graphic::color)
-      .Field("raycastTarget", &Graphic::raycastTarget)
-      .Field("raycastPadding", &Graphic::raycastPadding)
-      .Field("material", &Graphic::material)
-      .Method("SetNativeSize", &Graphic::SetNativeSize)
+  ENGINE_FIELDS(r, color, raycastTarget, raycastPadding, material);
+  r.Method("SetNativeSize", &Graphic::SetNativeSize)
       .Method("SetAlpha", &Graphic::SetAlpha);
 }
 

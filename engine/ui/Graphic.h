@@ -72,7 +72,6 @@ class CanvasRenderer : public Component {
 class Graphic : public Component {
  public:
   Graphic();
-  Graphic(const Graphic& o);
   ~Graphic() override;
 
   Color color = Color::white();
@@ -144,13 +143,13 @@ class Graphic : public Component {
  private:
   Routine ColorTween(Color from, Color to, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB);
 
-  int depth_ = -1;
-  RoutineHandle tween_;
-  mutable Ref<CanvasRenderer> renderer_;
+  engine::ResetOnCopy<int> depth_ = -1;
+  engine::ResetOnCopy<RoutineHandle> tween_;
+  mutable engine::ResetOnCopy<Ref<CanvasRenderer>> renderer_;
 
  protected:
-  VertexHelper scratch_;  // reused every frame
-  std::vector<DrawVertex> effectScratch_;
+  engine::ResetOnCopy<VertexHelper> scratch_;  // reused every frame
+  engine::ResetOnCopy<std::vector<DrawVertex>> effectScratch_;
 };
 
 }  // namespace engine

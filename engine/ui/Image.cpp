@@ -279,17 +279,10 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamer
 }
 
 void Image::Reflect(Reflector<Image>& r) {
-  r.Field("sprite", &Image::sprite)
-      .Field("overrideSprite", &Image::overrideSprite)
-      .Field("imageType", &Image::type)
-      .Field("preserveAspect", &Image::preserveAspect)
-      .Field("fillCenter", &Image::fillCenter)
-      .Field("fillMethod", &Image::fillMethod)
-      .Field("fillAmount", &Image::fillAmount)
-      .Field("fillClockwise", &Image::fillClockwise)
-      .Field("fillOrigin", &Image::fillOrigin)
-      .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
-      .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
+  ENGINE_FIELDS(r, sprite, overrideSprite);
+  r.Field("imageType", &Image::type);
+  ENGINE_FIELDS(r, preserveAspect, fillCenter, fillMethod, fillAmount, fillClockwise, fillOrigin,
+                pixelsPerUnitMultiplier, alphaHitTestMinimumThreshold);
 }
 
 // ---- RawImage ----
@@ -308,7 +301,7 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void RawImage::Reflect(Reflector<RawImage>& r) {
-  r.Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
+  ENGINE_FIELDS(r, texture, uvRect);
 }
 
 namespace {
@@ -332,8 +325,7 @@ ImageSpriteCurves g_imageSpriteCurves;
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::ImageType, {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}})
-ENGINE_REGISTER_ENUM(engine::FillMethod,
-                     {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}})
+ENGINE_REGISTER_ENUM(engine::ImageType)
+ENGINE_REGISTER_ENUM(engine::FillMethod)
 ENGINE_REGISTER_COMPONENT(engine::Image, engine::Graphic)
 ENGINE_REGISTER_COMPONENT(engine::RawImage, engine::Graphic)

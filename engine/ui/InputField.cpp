@@ -228,25 +228,16 @@ void InputField::LateUpdate() {
 }
 
 void InputField::Reflect(Reflector<InputField>& r) {
-  r.Field("textComponent", &InputField::textComponent)
-      .Field("placeholder", &InputField::placeholder)
-      .Field("contentType", &InputField::contentType)
-      .Field("lineType", &InputField::lineType)
-      .Field("characterLimit", &InputField::characterLimit)
-      .Field("readOnly", &InputField::readOnly)
-      .Field("text", &InputField::text_)
-      .Field("onValueChanged", &InputField::onValueChanged)
-      .Field("onEndEdit", &InputField::onEndEdit)
-      .Field("onSubmit", &InputField::onSubmit)
-      .Method("SetText", &InputField::SetText)
+  ENGINE_FIELDS(r, textComponent, placeholder, contentType, lineType, characterLimit, readOnly);
+  r.Field("text", &InputField::text_);
+  ENGINE_FIELDS(r, onValueChanged, onEndEdit, onSubmit);
+  r.Method("SetText", &InputField::SetText)
       .Method("ActivateInputField", &InputField::ActivateInputField)
       .Method("DeactivateInputField", &InputField::DeactivateInputField);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::InputContentType,
-                     {{"Standard", 0}, {"Autocorrected", 1}, {"IntegerNumber", 2}, {"DecimalNumber", 3},
-                      {"Alphanumeric", 4}, {"Name", 5}, {"EmailAddress", 6}, {"Password", 7}, {"Pin", 8}, {"Custom", 9}})
-ENGINE_REGISTER_ENUM(engine::InputLineType, {{"SingleLine", 0}, {"MultiLineSubmit", 1}, {"MultiLineNewline", 2}})
+ENGINE_REGISTER_ENUM(engine::InputContentType)
+ENGINE_REGISTER_ENUM(engine::InputLineType)
 ENGINE_REGISTER_COMPONENT(engine::InputField, engine::Selectable)

@@ -93,7 +93,7 @@ void SetAnchorsUp(RectTransform& r) {
 }  // namespace
 
 void RectOffset::Reflect(Reflector<RectOffset>& r) {
-  r.Field("left", &RectOffset::left).Field("right", &RectOffset::right).Field("top", &RectOffset::top).Field("bottom", &RectOffset::bottom);
+  ENGINE_FIELDS(r, left, right, top, bottom);
 }
 
 // ---- LayoutUtility ----
@@ -107,8 +107,8 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) { retu
 // ---- LayoutElement ----
 
 void LayoutElement::Reflect(Reflector<LayoutElement>& r) {
-  r.Field("ignoreLayout", &LayoutElement::ignoreLayout)
-      .Field("minWidth", &LayoutElement::minWidthValue)
+  ENGINE_FIELDS(r, ignoreLayout);
+  r.Field("minWidth", &LayoutElement::minWidthValue)
       .Field("minHeight", &LayoutElement::minHeightValue)
       .Field("preferredWidth", &LayoutElement::preferredWidthValue)
       .Field("preferredHeight", &LayoutElement::preferredHeightValue)
@@ -214,7 +214,8 @@ void LayoutGroup::OnDisable() {
 }
 
 void LayoutGroup::Reflect(Reflector<LayoutGroup>& r) {
-  r.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment).Method("Rebuild", &LayoutGroup::Rebuild);
+  ENGINE_FIELDS(r, padding, childAlignment);
+  r.Method("Rebuild", &LayoutGroup::Rebuild);
 }
 
 // ---- GridLayoutGroup ----
@@ -331,12 +332,8 @@ uint64_t GridLayoutGroup::InputSignature() const {
 }
 
 void GridLayoutGroup::Reflect(Reflector<GridLayoutGroup>& r) {
-  r.Field("startCorner", &GridLayoutGroup::startCorner)
-      .Field("startAxis", &GridLayoutGroup::startAxis)
-      .Field("cellSize", &GridLayoutGroup::cellSize)
-      .Field("spacing", &GridLayoutGroup::spacing)
-      .Field("constraint", &GridLayoutGroup::constraint)
-      .Field("constraintCount", &GridLayoutGroup::constraintCount);
+  ENGINE_FIELDS(r, startCorner, startAxis, cellSize, spacing, constraint, constraintCount);
+  r.Limit(&GridLayoutGroup::constraintCount, 1, 1000);
 }
 
 // ---- HorizontalOrVerticalLayoutGroup ----
@@ -459,14 +456,8 @@ uint64_t HorizontalOrVerticalLayoutGroup::InputSignature() const {
 }
 
 void HorizontalOrVerticalLayoutGroup::Reflect(Reflector<HorizontalOrVerticalLayoutGroup>& r) {
-  r.Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
-      .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
-      .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
-      .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
-      .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
-      .Field("childScaleWidth", &HorizontalOrVerticalLayoutGroup::childScaleWidth)
-      .Field("childScaleHeight", &HorizontalOrVerticalLayoutGroup::childScaleHeight)
-      .Field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
+  ENGINE_FIELDS(r, spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth,
+                childControlHeight, childScaleWidth, childScaleHeight, reverseArrangement);
 }
 
 // ---- ContentSizeFitter ----
@@ -508,7 +499,7 @@ void ContentSizeFitter::OnDisable() {
 }
 
 void ContentSizeFitter::Reflect(Reflector<ContentSizeFitter>& r) {
-  r.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
+  ENGINE_FIELDS(r, horizontalFit, verticalFit);
 }
 
 // ---- LayoutRebuilder ----
@@ -568,11 +559,10 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::GridCorner, {{"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}})
-ENGINE_REGISTER_ENUM(engine::GridAxis, {{"Horizontal", 0}, {"Vertical", 1}})
-ENGINE_REGISTER_ENUM(engine::GridConstraint, {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}})
-ENGINE_REGISTER_ENUM(engine::FitMode, {{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}})
-ENGINE_REGISTER_TYPE(engine::RectOffset)
+ENGINE_REGISTER_ENUM(engine::GridCorner)
+ENGINE_REGISTER_ENUM(engine::GridAxis)
+ENGINE_REGISTER_ENUM(engine::GridConstraint)
+ENGINE_REGISTER_ENUM(engine::FitMode)
 ENGINE_REGISTER_COMPONENT(engine::LayoutElement, engine::Component)
 ENGINE_REGISTER_COMPONENT(engine::LayoutGroup, engine::Component)
 ENGINE_REGISTER_COMPONENT(engine::GridLayoutGroup, engine::LayoutGroup)

@@ -15,7 +15,7 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera
   return !rt || RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera);
 }
 
-void Mask::Reflect(Reflector<Mask>& r) { r.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+void Mask::Reflect(Reflector<Mask>& r) { ENGINE_FIELDS(r, showMaskGraphic); }
 
 RectTransform* RectMask2D::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
@@ -32,7 +32,7 @@ bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, const Camera* event
   return !rt || RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera, padding);
 }
 
-void RectMask2D::Reflect(Reflector<RectMask2D>& r) { r.Field("padding", &RectMask2D::padding); }
+void RectMask2D::Reflect(Reflector<RectMask2D>& r) { ENGINE_FIELDS(r, padding); }
 
 }  // namespace engine
 

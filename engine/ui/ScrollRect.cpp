@@ -271,19 +271,9 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::Reflect(Reflector<ScrollRect>& r) {
-  r.Field("content", &ScrollRect::content)
-      .Field("horizontal", &ScrollRect::horizontal)
-      .Field("vertical", &ScrollRect::vertical)
-      .Field("movementType", &ScrollRect::movementType)
-      .Field("elasticity", &ScrollRect::elasticity)
-      .Field("inertia", &ScrollRect::inertia)
-      .Field("decelerationRate", &ScrollRect::decelerationRate)
-      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
-      .Field("viewport", &ScrollRect::viewport)
-      .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
-      .Field("verticalScrollbar", &ScrollRect::verticalScrollbar)
-      .Field("onValueChanged", &ScrollRect::onValueChanged)
-      .Property<Vector2>("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition)
+  ENGINE_FIELDS(r, content, horizontal, vertical, movementType, elasticity, inertia, decelerationRate,
+                scrollSensitivity, viewport, horizontalScrollbar, verticalScrollbar, onValueChanged);
+  r.Property<Vector2>("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition)
       .Property<float>("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
                        &ScrollRect::SetHorizontalNormalizedPosition)
       .Property<float>("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
@@ -293,5 +283,5 @@ void ScrollRect::Reflect(Reflector<ScrollRect>& r) {
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::ScrollMovementType, {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}})
+ENGINE_REGISTER_ENUM(engine::ScrollMovementType)
 ENGINE_REGISTER_COMPONENT(engine::ScrollRect, engine::Component)

@@ -103,17 +103,14 @@ void Scrollbar::OnEnable() {
 }
 
 void Scrollbar::Reflect(Reflector<Scrollbar>& r) {
-  r.Field("handleRect", &Scrollbar::handleRect)
-      .Field("direction", &Scrollbar::direction)
-      .Field("numberOfSteps", &Scrollbar::numberOfSteps)
-      .Field("value", &Scrollbar::value_)
-      .Field("size", &Scrollbar::size_)
-      .Field("onValueChanged", &Scrollbar::onValueChanged)
-      .Method("SetValue", &Scrollbar::SetValue);
+  ENGINE_FIELDS(r, handleRect, direction, numberOfSteps);
+  r.Field("value", &Scrollbar::value_)
+      .Field("size", &Scrollbar::size_);
+  ENGINE_FIELDS(r, onValueChanged);
+  r.Method("SetValue", &Scrollbar::SetValue);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::ScrollbarDirection,
-                     {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+ENGINE_REGISTER_ENUM(engine::ScrollbarDirection)
 ENGINE_REGISTER_COMPONENT(engine::Scrollbar, engine::Selectable)

@@ -15,38 +15,17 @@ using ui_detail::System;
 using ui_detail::UISystem;
 
 void ColorBlock::Reflect(Reflector<ColorBlock>& r) {
-  r.Field("normalColor", &ColorBlock::normalColor)
-      .Field("highlightedColor", &ColorBlock::highlightedColor)
-      .Field("pressedColor", &ColorBlock::pressedColor)
-      .Field("selectedColor", &ColorBlock::selectedColor)
-      .Field("disabledColor", &ColorBlock::disabledColor)
-      .Field("colorMultiplier", &ColorBlock::colorMultiplier)
-      .Field("fadeDuration", &ColorBlock::fadeDuration);
+  ENGINE_FIELDS(r, normalColor, highlightedColor, pressedColor, selectedColor, disabledColor, colorMultiplier,
+                fadeDuration);
 }
 
 void SpriteState::Reflect(Reflector<SpriteState>& r) {
-  r.Field("highlightedSprite", &SpriteState::highlightedSprite)
-      .Field("pressedSprite", &SpriteState::pressedSprite)
-      .Field("selectedSprite", &SpriteState::selectedSprite)
-      .Field("disabledSprite", &SpriteState::disabledSprite);
+  ENGINE_FIELDS(r, highlightedSprite, pressedSprite, selectedSprite, disabledSprite);
 }
 
 void AnimationTriggers::Reflect(Reflector<AnimationTriggers>& r) {
-  r.Field("normalTrigger", &AnimationTriggers::normalTrigger)
-      .Field("highlightedTrigger", &AnimationTriggers::highlightedTrigger)
-      .Field("pressedTrigger", &AnimationTriggers::pressedTrigger)
-      .Field("selectedTrigger", &AnimationTriggers::selectedTrigger)
-      .Field("disabledTrigger", &AnimationTriggers::disabledTrigger);
+  ENGINE_FIELDS(r, normalTrigger, highlightedTrigger, pressedTrigger, selectedTrigger, disabledTrigger);
 }
-
-Selectable::Selectable(const Selectable& o)
-    : Component(o),
-      transition(o.transition),
-      colors(o.colors),
-      spriteState(o.spriteState),
-      animationTriggers(o.animationTriggers),
-      targetGraphic(o.targetGraphic),
-      interactable_(o.interactable_) {}
 
 void Selectable::SetInteractable(bool on) {
   if (interactable_ == on) return;
@@ -209,20 +188,13 @@ void Selectable::OnDestroy() {
 }
 
 void Selectable::Reflect(Reflector<Selectable>& r) {
-  r.Property<bool>("interactable", &Selectable::interactable, &Selectable::SetInteractable)
-      .Field("transition", &Selectable::transition)
-      .Field("colors", &Selectable::colors)
-      .Field("spriteState", &Selectable::spriteState)
-      .Field("animationTriggers", &Selectable::animationTriggers)
-      .Field("targetGraphic", &Selectable::targetGraphic)
-      .Method("Select", &Selectable::Select)
+  r.Property<bool>("interactable", &Selectable::interactable, &Selectable::SetInteractable);
+  ENGINE_FIELDS(r, transition, colors, spriteState, animationTriggers, targetGraphic);
+  r.Method("Select", &Selectable::Select)
       .Method("SetInteractable", &Selectable::SetInteractable);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::SelectableTransition, {{"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}, {"Animation", 3}})
-ENGINE_REGISTER_TYPE(engine::ColorBlock)
-ENGINE_REGISTER_TYPE(engine::SpriteState)
-ENGINE_REGISTER_TYPE(engine::AnimationTriggers)
+ENGINE_REGISTER_ENUM(engine::SelectableTransition)
 ENGINE_REGISTER_COMPONENT(engine::Selectable, engine::Component)

@@ -63,7 +63,6 @@ class Selectable : public Component,
   using Transition = SelectableTransition;
 
   Selectable() = default;
-  Selectable(const Selectable& o);
 
   SelectableTransition transition = SelectableTransition::ColorTint;
   ColorBlock colors;
@@ -107,12 +106,12 @@ class Selectable : public Component,
  private:
   friend struct SelectableAccess;
   bool interactable_ = true;
-  bool pointerInside_ = false;
-  bool pointerDown_ = false;
-  bool hasSelection_ = false;
-  bool groupsAllow_ = true;
-  bool applied_ = false;
-  SelectionState lastState_ = SelectionState::Normal;
+  engine::ResetOnCopy<bool> pointerInside_ = false;
+  engine::ResetOnCopy<bool> pointerDown_ = false;
+  engine::ResetOnCopy<bool> hasSelection_ = false;
+  engine::ResetOnCopy<bool> groupsAllow_ = true;
+  engine::ResetOnCopy<bool> applied_ = false;
+  engine::ResetOnCopy<SelectionState> lastState_ = SelectionState::Normal;
 };
 
 }  // namespace engine

@@ -142,19 +142,14 @@ void Slider::LateUpdate() {
 }
 
 void Slider::Reflect(Reflector<Slider>& r) {
-  r.Field("fillRect", &Slider::fillRect)
-      .Field("handleRect", &Slider::handleRect)
-      .Field("direction", &Slider::direction)
-      .Field("minValue", &Slider::minValue)
-      .Field("maxValue", &Slider::maxValue)
-      .Field("wholeNumbers", &Slider::wholeNumbers)
-      .Field("value", &Slider::value_)
-      .Field("onValueChanged", &Slider::onValueChanged)
-      .Method("SetValue", &Slider::SetValue)
+  ENGINE_FIELDS(r, fillRect, handleRect, direction, minValue, maxValue, wholeNumbers);
+  r.Field("value", &Slider::value_);
+  ENGINE_FIELDS(r, onValueChanged);
+  r.Method("SetValue", &Slider::SetValue)
       .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::SliderDirection, {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+ENGINE_REGISTER_ENUM(engine::SliderDirection)
 ENGINE_REGISTER_COMPONENT(engine::Slider, engine::Selectable)

@@ -77,24 +77,8 @@ struct Text::Cache {
   float prefW = 0, prefH = 0;
 };
 
-Text::Text() : cache_(std::make_shared<Cache>()) {}
-Text::Text(const Text& o)
-    : Graphic(o),
-      text(o.text),
-      font(o.font),
-      fontSize(o.fontSize),
-      fontStyle(o.fontStyle),
-      alignment(o.alignment),
-      alignByGeometry(o.alignByGeometry),
-      lineSpacing(o.lineSpacing),
-      supportRichText(o.supportRichText),
-      horizontalOverflow(o.horizontalOverflow),
-      verticalOverflow(o.verticalOverflow),
-      resizeTextForBestFit(o.resizeTextForBestFit),
-      resizeTextMinSize(o.resizeTextMinSize),
-      resizeTextMaxSize(o.resizeTextMaxSize),
-      cache_(std::make_shared<Cache>()) {}
-
+Text::CacheBox::CacheBox() : std::shared_ptr<Cache>(std::make_shared<Cache>()) {}
+Text::Text() = default;
 const Font* Text::ActiveFont() const {
   if (font) return font.get();
   static std::shared_ptr<Font> def;
@@ -338,23 +322,14 @@ void Text::Render(DrawContext& ctx, float inheritedAlpha, float pixelsPerUnit) {
 }
 
 void Text::Reflect(Reflector<Text>& r) {
-  r.Field("text", &Text::text)
-      .Field("font", &Text::font)
-      .Field("fontSize", &Text::fontSize)
-      .Field("fontStyle", &Text::fontStyle)
-      .Field("alignment", &Text::alignment)
-      .Field("alignByGeometry", &Text::alignByGeometry)
-      .Field("lineSpacing", &Text::lineSpacing)
-      .Field("supportRichText", &Text::supportRichText)
-      .Field("horizontalOverflow", &Text::horizontalOverflow)
-      .Field("verticalOverflow", &Text::verticalOverflow)
-      .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
-      .Field("resizeTextMinSize", &Text::resizeTextMinSize)
-      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+  ENGINE_FIELDS(r, text, font, fontSize, fontStyle, alignment, alignByGeometry, lineSpacing, supportRichText,
+                horizontalOverflow, verticalOverflow, resizeTextForBestFit, resizeTextMinSize,
+                resizeTextMaxSize);
+  r.Limit(&Text::fontSize, 1, 1000).Limit(&Text::resizeTextMinSize, 1, 1000).Limit(&Text::resizeTextMaxSize, 1, 1000);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::HorizontalWrapMode, {{"Wrap", 0}, {"Overflow", 1}})
-ENGINE_REGISTER_ENUM(engine::VerticalWrapMode, {{"Truncate", 0}, {"Overflow", 1}})
+ENGINE_REGISTER_ENUM(engine::HorizontalWrapMode)
+ENGINE_REGISTER_ENUM(engine::VerticalWrapMode)
 ENGINE_REGISTER_COMPONENT(engine::Text, engine::Graphic)

@@ -20,7 +20,6 @@ enum class VerticalWrapMode { Truncate, Overflow };
 class Text : public Graphic {
  public:
   Text();
-  Text(const Text& o);
 
   std::string text;
   std::shared_ptr<Font> font;  // null: DejaVu Sans (Font::Default())
@@ -65,7 +64,11 @@ class Text : public Graphic {
   TextSettings Settings(float size, float wrapWidth) const;
   const Font* ActiveFont() const;
   void EnsureLayout() const;
-  std::shared_ptr<Cache> cache_;
+  // Layout cache: every Text (a copy too) starts with its own, empty one.
+  struct CacheBox : std::shared_ptr<Cache> {
+    CacheBox();
+  };
+  engine::ResetOnCopy<CacheBox> cache_;
 };
 
 }  // namespace engine

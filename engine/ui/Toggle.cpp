@@ -70,12 +70,11 @@ void Toggle::OnDisable() {
 void Toggle::Start() { PlayEffect(true); }
 
 void Toggle::Reflect(Reflector<Toggle>& r) {
-  r.Field("isOn", &Toggle::isOn_)
-      .Field("toggleTransition", &Toggle::toggleTransition)
-      .Field("graphic", &Toggle::graphic)
-      .Field("group", &Toggle::group_)
-      .Field("onValueChanged", &Toggle::onValueChanged)
-      .Method("SetIsOn", &Toggle::SetIsOn)
+  r.Field("isOn", &Toggle::isOn_);
+  ENGINE_FIELDS(r, toggleTransition, graphic);
+  r.Field("group", &Toggle::group_);
+  ENGINE_FIELDS(r, onValueChanged);
+  r.Method("SetIsOn", &Toggle::SetIsOn)
       .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }
 
@@ -150,11 +149,12 @@ void ToggleGroup::Start() { EnsureValidState(); }
 void ToggleGroup::OnEnable() { EnsureValidState(); }
 
 void ToggleGroup::Reflect(Reflector<ToggleGroup>& r) {
-  r.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff).Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
+  ENGINE_FIELDS(r, allowSwitchOff);
+  r.Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
 }
 
 }  // namespace engine
 
-ENGINE_REGISTER_ENUM(engine::ToggleTransition, {{"None", 0}, {"Fade", 1}})
+ENGINE_REGISTER_ENUM(engine::ToggleTransition)
 ENGINE_REGISTER_COMPONENT(engine::Toggle, engine::Selectable)
 ENGINE_REGISTER_COMPONENT(engine::ToggleGroup, engine::Component)

@@ -1,4 +1,5 @@
 #include "engine/ui/UISystem.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,8 @@
 namespace engine::ui_detail {
 
 namespace {
-// After the input module latches (order -1000) and before anything else in the phase.
-constexpr int kInputOrder = -500;
-// After LateUpdate, before rendering.
-constexpr int kLateOrder = 1000;
+constexpr int kInputOrder = order::kUiInput;
+constexpr int kLateOrder = order::kUiLate;
 constexpr int kDrawOrder = 100;
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(a) + std::fabs(b)); }

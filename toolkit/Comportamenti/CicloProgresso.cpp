@@ -66,15 +66,9 @@ engine::Routine CicloProgresso::OneShotCo() {
 void CicloProgresso::AggiungiEvento() { eventiAnimazione.emplace_back(); }
 
 void CicloProgresso::Reflect(engine::Reflector<CicloProgresso>& r) {
-  r.Field("isPlaying", &CicloProgresso::isPlaying)
-      .Field("timeIndipendent", &CicloProgresso::timeIndipendent)
-      .Field("velocita", &CicloProgresso::velocita)
-      .Field("curva", &CicloProgresso::curva)
-      .Field("pausaTraAnimazioni", &CicloProgresso::pausaTraAnimazioni)
-      .Field("offsetAnimazione", &CicloProgresso::offsetAnimazione)
-      .Field("percentualeProgresso", &CicloProgresso::percentualeProgresso)
-      .Field("eventiAnimazione", &CicloProgresso::eventiAnimazione)
-      .Method("PlayOneShot", &CicloProgresso::PlayOneShot)
+  ENGINE_FIELDS(r, isPlaying, timeIndipendent, velocita, curva, pausaTraAnimazioni, offsetAnimazione,
+                percentualeProgresso, eventiAnimazione);
+  r.Method("PlayOneShot", &CicloProgresso::PlayOneShot)
       .Method("SetIsPlaying", &CicloProgresso::SetIsPlaying)
       .Method("BottonePlayOneShot", &CicloProgresso::BottonePlayOneShot)
       .Method("AggiungiEvento", &CicloProgresso::AggiungiEvento);

@@ -55,19 +55,9 @@ void Corda::Update() {
 }
 
 void Corda::Reflect(engine::Reflector<Corda>& r) {
-  r.Field("risoluzione", &Corda::risoluzione)
-      .Field("frequenzaCreste", &Corda::frequenzaCreste)
-      .Field("ampiezzaMassima", &Corda::ampiezzaMassima)
-      .Field("curvaAmpiezza", &Corda::curvaAmpiezza)
-      .Field("estensioneMassima", &Corda::estensioneMassima)
-      .Field("estensioneMinima", &Corda::estensioneMinima)
-      .Field("offsetGuardaTelecamera", &Corda::offsetGuardaTelecamera)
-      .Field("telecamera", &Corda::telecamera)
-      .Field("angoloRotazione", &Corda::angoloRotazione)
-      .Field("lineRenderer", &Corda::lineRenderer)
-      .Field("direzioneCordaTransform", &Corda::direzioneCordaTransform)
-      .Field("puntoIniziale", &Corda::puntoIniziale)
-      .Field("puntoFinale", &Corda::puntoFinale);
+  ENGINE_FIELDS(r, risoluzione, frequenzaCreste, ampiezzaMassima, curvaAmpiezza, estensioneMassima,
+                estensioneMinima, offsetGuardaTelecamera, telecamera, angoloRotazione, lineRenderer,
+                direzioneCordaTransform, puntoIniziale, puntoFinale);
 }
 
 ENGINE_REGISTER_COMPONENT(Corda, engine::Component)

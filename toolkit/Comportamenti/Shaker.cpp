@@ -1,4 +1,5 @@
 #include "toolkit/Comportamenti/Shaker.h"
+#include "toolkit/Comportamenti/VolumeShaker.h"
 
 #include <algorithm>
 
@@ -46,9 +47,8 @@ engine::Curve OneShotShake::GetCurva() const { return curva ? *curva : engine::C
 void OneShotShake::SetCurva(engine::Curve c) { curva = std::make_shared<const engine::Curve>(std::move(c)); }
 
 void OneShotShake::Reflect(engine::Reflector<OneShotShake>& r) {
-  r.Field("intensita", &OneShotShake::intensita)
-      .Field("tempo", &OneShotShake::tempo)
-      .Property("curva", &OneShotShake::GetCurva, &OneShotShake::SetCurva);
+  ENGINE_FIELDS(r, intensita, tempo);
+  r.Property("curva", &OneShotShake::GetCurva, &OneShotShake::SetCurva);
 }
 
 // ---- Shaker ----
@@ -184,76 +184,14 @@ void Shaker::LateUpdate() {
 }
 
 void Shaker::Reflect(engine::Reflector<Shaker>& r) {
-  r.Field("attivo", &Shaker::attivo)
-      .Field("intensita", &Shaker::intensita)
-      .Field("modificatoreIntensita", &Shaker::modificatoreIntensita)
-      .Field("tempoMovimento", &Shaker::tempoMovimento)
-      .Field("curvaMovimento", &Shaker::curvaMovimento)
-      .Field("usaCostante", &Shaker::usaCostante)
-      .Field("intensitaCostante", &Shaker::intensitaCostante)
-      .Field("usaVolumi", &Shaker::usaVolumi)
-      .Field("prendiAncheVolumiInattivi", &Shaker::prendiAncheVolumiInattivi)
-      .Field("cercaVolumiOnEnable", &Shaker::cercaVolumiOnEnable)
-      .Field("metodoRicercaVolumi", &Shaker::metodoRicercaVolumi)
-      .Field("frequenzaAggiornamentoRicercaVolumi", &Shaker::frequenzaAggiornamentoRicercaVolumi)
-      .Field("listaVolumi", &Shaker::listaVolumi)
-      .Field("oneShotTest", &Shaker::oneShotTest)
-      .Method("Attiva", &Shaker::Attiva)
+  ENGINE_FIELDS(r, attivo, intensita, modificatoreIntensita, tempoMovimento, curvaMovimento, usaCostante,
+                intensitaCostante, usaVolumi, prendiAncheVolumiInattivi, cercaVolumiOnEnable,
+                metodoRicercaVolumi, frequenzaAggiornamentoRicercaVolumi, listaVolumi, oneShotTest);
+  r.Method("Attiva", &Shaker::Attiva)
       .Method("Disattiva", &Shaker::Disattiva)
       .Method("CercaVolumi", &Shaker::CercaVolumi)
       .Method("OneShotInspector", &Shaker::OneShotInspector);
 }
 
-// ---- VolumeShaker ----
-
-float VolumeShaker::IntensitaIn(const Vector3& punto) const {
-  if (raggio <= 0) return 0;
-  const float d = Vector3::Distance(punto, transform().position());
-  if (d > raggio) return 0;
-  return curvaFalloff.Evaluate(d / raggio) * intensitaAlCentro;
-}
-
-void VolumeShaker::RegistraVolume() {
-  for (Shaker* s : PeltoFramework::FindObjectsOfTypeAll<Shaker>()) s->RegistraVolume(this);
-}
-
-void VolumeShaker::UnregistraVolume() {
-  for (Shaker* s : PeltoFramework::FindObjectsOfTypeAll<Shaker>()) s->UnregistraVolume(this);
-}
-
-void VolumeShaker::Awake() {
-  if (mandaEventiObserver && notificaRegister == TipoNotificaRegister::Awake) RegistraVolume();
-}
-void VolumeShaker::OnEnable() {
-  if (mandaEventiObserver && notificaRegister == TipoNotificaRegister::OnEnable) RegistraVolume();
-}
-void VolumeShaker::Start() {
-  if (mandaEventiObserver && notificaRegister == TipoNotificaRegister::Start) RegistraVolume();
-}
-void VolumeShaker::OnDisable() {
-  if (mandaEventiObserver && notificaUnregister == TipoNotificaUnregister::OnDisable) UnregistraVolume();
-}
-void VolumeShaker::OnDestroy() {
-  if (mandaEventiObserver && notificaUnregister == TipoNotificaUnregister::OnDestroy) UnregistraVolume();
-}
-
-void VolumeShaker::Reflect(engine::Reflector<VolumeShaker>& r) {
-  r.Field("attivo", &VolumeShaker::attivo)
-      .Field("intensitaAlCentro", &VolumeShaker::intensitaAlCentro)
-      .Field("curvaFalloff", &VolumeShaker::curvaFalloff)
-      .Field("raggio", &VolumeShaker::raggio)
-      .Field("mandaEventiObserver", &VolumeShaker::mandaEventiObserver)
-      .Field("notificaRegister", &VolumeShaker::notificaRegister)
-      .Field("notificaUnregister", &VolumeShaker::notificaUnregister)
-      .Field("disegnaGizmo", &VolumeShaker::disegnaGizmo)
-      .Method("RegistraVolume", &VolumeShaker::RegistraVolume)
-      .Method("UnregistraVolume", &VolumeShaker::UnregistraVolume);
-}
-
-ENGINE_REGISTER_ENUM(Shaker::TipoRicercaVolumi, {{"Manuale", 0}, {"Continua", 1}, {"Observer", 2}})
-ENGINE_REGISTER_ENUM(VolumeShaker::TipoNotificaRegister, {{"Start", 0}, {"OnEnable", 1}, {"Awake", 2}, {"Manuale", 3}})
-ENGINE_REGISTER_ENUM(VolumeShaker::TipoNotificaUnregister, {{"OnDestroy", 0}, {"OnDisable", 1}, {"Manuale", 2}})
-ENGINE_REGISTER_ENUM(VolumeShaker::TipoGizmos, {{"Mai", 0}, {"Sempre", 1}, {"SoloSelected", 2}})
-ENGINE_REGISTER_TYPE(OneShotShake)
+ENGINE_REGISTER_ENUM(Shaker::TipoRicercaVolumi)
 ENGINE_REGISTER_COMPONENT(Shaker, engine::Component)
-ENGINE_REGISTER_COMPONENT(VolumeShaker, engine::Component)

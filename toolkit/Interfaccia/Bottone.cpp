@@ -9,7 +9,6 @@
 #include "PeltoFramework/Base/AudioManager.h"
 #include "PeltoFramework/Tween/CurvaAnimazione.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
-#include "toolkit/Interfaccia/RegistroTipi.h"
 #include "toolkit/Tocco/Tocco.h"
 #include "toolkit/Tocco/Touchable.h"
 
@@ -387,88 +386,45 @@ void Bottone::ValoreAttivoCambiatoInspector() {
 // ---- registration ----
 
 void Bottone::Elemento::Animazione::Reflect(engine::Reflector<Animazione>& r) {
-  r.Field("animazioneDaModificare", &Animazione::animazioneDaModificare)
-      .Field("onPress", &Animazione::onPress)
-      .Field("onRelease", &Animazione::onRelease)
-      .Field("onCancel", &Animazione::onCancel)
-      .Field("onActivate", &Animazione::onActivate)
-      .Field("onDeactivate", &Animazione::onDeactivate);
+  ENGINE_FIELDS(r, animazioneDaModificare, onPress, onRelease, onCancel, onActivate, onDeactivate);
 }
 void Bottone::Elemento::Scala::Reflect(engine::Reflector<Scala>& r) {
-  r.Field("valorePremuto", &Scala::valorePremuto)
-      .Field("valoreDisattivato", &Scala::valoreDisattivato)
-      .Field("valoreIniziale", &Scala::valoreIniziale)
-      .Field("usaRectTransform", &Scala::usaRectTransform);
+  r.Base<Animazione>();
+  ENGINE_FIELDS(r, valorePremuto, valoreDisattivato, valoreIniziale, usaRectTransform);
 }
 void Bottone::Elemento::Movimento::Reflect(engine::Reflector<Movimento>& r) {
-  r.Field("valorePremuto", &Movimento::valorePremuto)
-      .Field("valoreDisattivato", &Movimento::valoreDisattivato)
-      .Field("valoreIniziale", &Movimento::valoreIniziale);
+  r.Base<Animazione>();
+  ENGINE_FIELDS(r, valorePremuto, valoreDisattivato, valoreIniziale);
 }
 void Bottone::Elemento::Rotazione::Reflect(engine::Reflector<Rotazione>& r) {
-  r.Field("valorePremuto", &Rotazione::valorePremuto)
-      .Field("valoreDisattivato", &Rotazione::valoreDisattivato)
-      .Field("valoreIniziale", &Rotazione::valoreIniziale);
+  r.Base<Animazione>();
+  ENGINE_FIELDS(r, valorePremuto, valoreDisattivato, valoreIniziale);
 }
 void Bottone::Elemento::Colore::Reflect(engine::Reflector<Colore>& r) {
-  r.Field("valorePremuto", &Colore::valorePremuto)
-      .Field("valoreDisattivato", &Colore::valoreDisattivato)
-      .Field("valoreIniziale", &Colore::valoreIniziale);
+  r.Base<Animazione>();
+  ENGINE_FIELDS(r, valorePremuto, valoreDisattivato, valoreIniziale);
 }
 void Bottone::Elemento::Reflect(engine::Reflector<Elemento>& r) {
-  r.Field("nome", &Elemento::nome)
-      .Field("gameObject", &Elemento::gameObject)
-      .Field("graphic", &Elemento::graphic)
-      .Field("SCALA", &Elemento::SCALA)
-      .Field("scala", &Elemento::scala)
-      .Field("MOVIMENTO", &Elemento::MOVIMENTO)
-      .Field("movimento", &Elemento::movimento)
-      .Field("ROTAZIONE", &Elemento::ROTAZIONE)
-      .Field("rotazione", &Elemento::rotazione)
-      .Field("COLORE", &Elemento::COLORE)
-      .Field("colore", &Elemento::colore);
+  ENGINE_FIELDS(r, nome, gameObject, graphic, SCALA, scala, MOVIMENTO, movimento, ROTAZIONE, rotazione,
+                COLORE, colore);
 }
 void Bottone::Suono::ParametriSuono::Reflect(engine::Reflector<ParametriSuono>& r) {
-  r.Field("suono", &ParametriSuono::suono)
-      .Field("pitch", &ParametriSuono::pitch)
-      .Field("randomPitch", &ParametriSuono::randomPitch)
-      .Field("volume", &ParametriSuono::volume);
+  ENGINE_FIELDS(r, suono, pitch, randomPitch, volume);
 }
 void Bottone::Suono::Reflect(engine::Reflector<Suono>& r) {
-  r.Field("tipoSuonoSelezionato", &Suono::tipoSuonoSelezionato)
-      .Field("onPress", &Suono::onPress)
-      .Field("onTap", &Suono::onTap)
-      .Field("onLongPress", &Suono::onLongPress)
-      .Field("onCancel", &Suono::onCancel)
-      .Field("onActivate", &Suono::onActivate)
-      .Field("onDeactivate", &Suono::onDeactivate);
+  ENGINE_FIELDS(r, tipoSuonoSelezionato, onPress, onTap, onLongPress, onCancel, onActivate, onDeactivate);
 }
 void Bottone::Callback::Reflect(engine::Reflector<Callback>& r) {
-  r.Field("onTap", &Callback::onTap)
-      .Field("onLongPress", &Callback::onLongPress)
-      .Field("onPress", &Callback::onPress)
-      .Field("onKeep", &Callback::onKeep)
-      .Field("onRelease", &Callback::onRelease)
-      .Field("onExit", &Callback::onExit)
-      .Field("onBeginDrag", &Callback::onBeginDrag)
-      .Field("onDrag", &Callback::onDrag)
-      .Field("onEndDrag", &Callback::onEndDrag)
-      .Field("onAttiva", &Callback::onAttiva)
-      .Field("onDisattiva", &Callback::onDisattiva);
+  ENGINE_FIELDS(r, onTap, onLongPress, onPress, onKeep, onRelease, onExit, onBeginDrag, onDrag, onEndDrag,
+                onAttiva, onDisattiva);
 }
 
 void Bottone::Reflect(engine::Reflector<Bottone>& r) {
   using Tocca = void (Bottone::*)(Tocco*);
   using Semplice = void (Bottone::*)();
-  r.Field("attivo", &Bottone::attivo)
-      .Field("debug", &Bottone::debug)
-      .Field("SUONO", &Bottone::SUONO)
-      .Field("suono", &Bottone::suono)
-      .Field("sogliaLongPress", &Bottone::sogliaLongPress)
-      .Field("callback", &Bottone::callback)
-      .Field("elementi", &Bottone::elementi)
-      // Bound to a Touchable's events (with "dynamic": true) or to any event without arguments.
-      .Method("OnPointerDown", static_cast<Tocca>(&Bottone::OnPointerDown))
+  ENGINE_FIELDS(r, attivo, debug, SUONO, suono, sogliaLongPress, callback, elementi);
+  // Bound to a Touchable's events (with "dynamic": true) or to any event without arguments.
+  r.Method("OnPointerDown", static_cast<Tocca>(&Bottone::OnPointerDown))
       .Method("OnPointerUp", static_cast<Tocca>(&Bottone::OnPointerUp))
       .Method("OnBeginDrag", static_cast<Tocca>(&Bottone::OnBeginDrag))
       .Method("OnDrag", static_cast<Tocca>(&Bottone::OnDrag))
@@ -481,21 +437,3 @@ void Bottone::Reflect(engine::Reflector<Bottone>& r) {
 }
 
 ENGINE_REGISTER_COMPONENT(Bottone, engine::Component)
-static RegistraTipoAnnidato<Bottone::TipoAnimazione> registraTipoAnimazione(
-    "Bottone.TipoAnimazione", {{"Premi", 0}, {"Rilascia", 1}, {"Cancella", 2}, {"Attiva", 3}, {"Disattiva", 4}});
-static RegistraTipoAnnidato<Bottone::Suono::TipoSuono> registraTipoSuono(
-    "Bottone.Suono.TipoSuono",
-    {{"OnPress", 0}, {"OnTap", 1}, {"OnLongPress", 2}, {"OnCancel", 3}, {"OnActivate", 4}, {"OnDeactivate", 5}});
-static RegistraTipoAnnidato<Bottone::Elemento::Animazione> registraAnimazione("Bottone.Elemento.Animazione");
-static RegistraTipoAnnidato<Bottone::Elemento::Scala, Bottone::Elemento::Animazione> registraScala(
-    "Bottone.Elemento.Scala");
-static RegistraTipoAnnidato<Bottone::Elemento::Movimento, Bottone::Elemento::Animazione> registraMovimento(
-    "Bottone.Elemento.Movimento");
-static RegistraTipoAnnidato<Bottone::Elemento::Rotazione, Bottone::Elemento::Animazione> registraRotazione(
-    "Bottone.Elemento.Rotazione");
-static RegistraTipoAnnidato<Bottone::Elemento::Colore, Bottone::Elemento::Animazione> registraColore(
-    "Bottone.Elemento.Colore");
-static RegistraTipoAnnidato<Bottone::Elemento> registraElemento("Bottone.Elemento");
-static RegistraTipoAnnidato<Bottone::Suono::ParametriSuono> registraParametriSuono("Bottone.Suono.ParametriSuono");
-static RegistraTipoAnnidato<Bottone::Suono> registraSuono("Bottone.Suono");
-static RegistraTipoAnnidato<Bottone::Callback> registraCallback("Bottone.Callback");

@@ -96,9 +96,7 @@ void ButtonExtension::ButtonPressed() {
 }
 
 void ButtonExtension::Reflect(engine::Reflector<ButtonExtension>& r) {
-  r.Field("clickSound", &ButtonExtension::clickSound)
-      .Field("clickVolume", &ButtonExtension::clickVolume)
-      .Field("allowFastClicks", &ButtonExtension::allowFastClicks);
+  ENGINE_FIELDS(r, clickSound, clickVolume, allowFastClicks);
 }
 
 }  // namespace Quorvane::Shared::View

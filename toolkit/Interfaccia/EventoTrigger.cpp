@@ -16,12 +16,8 @@ void EventoTrigger::Start() {
 }
 
 void EventoTrigger::Reflect(engine::Reflector<EventoTrigger>& r) {
-  r.Field("onStart", &EventoTrigger::onStart)
-      .Field("onEnable", &EventoTrigger::onEnable)
-      .Field("usaSendMessage", &EventoTrigger::usaSendMessage)
-      .Field("sendMessage", &EventoTrigger::sendMessage)
-      .Field("evento", &EventoTrigger::evento)
-      .Method("ChiamaEvento", &EventoTrigger::ChiamaEvento);
+  ENGINE_FIELDS(r, onStart, onEnable, usaSendMessage, sendMessage, evento);
+  r.Method("ChiamaEvento", &EventoTrigger::ChiamaEvento);
 }
 
 ENGINE_REGISTER_COMPONENT(EventoTrigger, engine::Component)

@@ -1,7 +1,5 @@
 #include "toolkit/Interfaccia/EventoWrapped.h"
 
-#include "toolkit/Interfaccia/RegistroTipi.h"
-
 engine::ListenerId EventoWrapped::AddRuntimeListener(std::function<void()> funzione) {
   ++runtimeListenerCount;
   return evento.AddListener(std::move(funzione));
@@ -19,12 +17,5 @@ void EventoWrapped::RemoveRuntimeListener(engine::ListenerId funzione) {
   if (evento.listenerCount() < prima && runtimeListenerCount > 0) --runtimeListenerCount;
 }
 
-void EventoWrapped::Reflect(engine::Reflector<EventoWrapped>& r) { r.Field("evento", &EventoWrapped::evento); }
+void EventoWrapped::Reflect(engine::Reflector<EventoWrapped>& r) { ENGINE_FIELDS(r, evento); }
 
-ENGINE_REGISTER_TYPE(EventoWrapped)
-static RegistraTipoAnnidato<EventoWrappedT<bool>> registraBool("EventoWrapped<bool>");
-static RegistraTipoAnnidato<EventoWrappedT<int>> registraInt("EventoWrapped<int>");
-static RegistraTipoAnnidato<EventoWrappedT<float>> registraFloat("EventoWrapped<float>");
-static RegistraTipoAnnidato<EventoWrappedT<std::string>> registraStringa("EventoWrapped<string>");
-static RegistraTipoAnnidato<EventoWrappedT<engine::Vector2>> registraVector2("EventoWrapped<Vector2>");
-static RegistraTipoAnnidato<EventoWrappedT<engine::Vector3>> registraVector3("EventoWrapped<Vector3>");

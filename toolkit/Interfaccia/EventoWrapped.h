@@ -87,7 +87,7 @@ class EventoWrappedT : public EventoWrapped {
     if (evento.listenerCount() < prima && conteggio_ > 0) --conteggio_;
   }
 
-  static void Reflect(engine::Reflector<EventoWrappedT>& r) { r.Field("evento", &EventoWrappedT::evento); }
+  static void Reflect(engine::Reflector<EventoWrappedT>& r) { ENGINE_FIELDS(r, evento); }
 
  private:
   int conteggio_ = 0;

@@ -12,9 +12,6 @@ engine::Curve ParametriAnimazione::CurvaPredefinita() {
 }
 
 void ParametriAnimazione::Reflect(engine::Reflector<ParametriAnimazione>& r) {
-  r.Field("delay", &ParametriAnimazione::delay)
-      .Field("durata", &ParametriAnimazione::durata)
-      .Field("curva", &ParametriAnimazione::curva);
+  ENGINE_FIELDS(r, delay, durata, curva);
 }
 
-ENGINE_REGISTER_TYPE(ParametriAnimazione)

@@ -6,7 +6,7 @@
 #include "engine/core/RectTransform.h"
 #include "PeltoFramework/Base/AudioManager.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
-#include "toolkit/Interfaccia/RegistroTipi.h"
+#include "toolkit/Tocco/Comparsa.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -22,49 +22,36 @@ float Transizione::AnimazioneCompleta::TempoAnimazioneTotale() const {
   return totale;
 }
 
-void Transizione::Animazione::Reflect(engine::Reflector<Animazione>& r) { r.Field("parametri", &Animazione::parametri); }
+void Transizione::Animazione::Reflect(engine::Reflector<Animazione>& r) { ENGINE_FIELDS(r, parametri); }
 
 void Transizione::AnimazioneScala::Reflect(engine::Reflector<AnimazioneScala>& r) {
-  r.Field("scala", &AnimazioneScala::scala);
+  r.Base<Animazione>();
+  ENGINE_FIELDS(r, scala);
 }
 
 void Transizione::AnimazioneRotazione::Reflect(engine::Reflector<AnimazioneRotazione>& r) {
-  r.Field("rotazione", &AnimazioneRotazione::rotazione);
+  r.Base<Animazione>();
+  ENGINE_FIELDS(r, rotazione);
 }
 
 void Transizione::AnimazioneMovimento::Reflect(engine::Reflector<AnimazioneMovimento>& r) {
-  r.Field("tipoMovimento", &AnimazioneMovimento::tipoMovimento)
-      .Field("coordinateLocali", &AnimazioneMovimento::coordinateLocali)
-      .Field("vettoreMovimento", &AnimazioneMovimento::vettoreMovimento)
-      .Field("posizioneMovimento", &AnimazioneMovimento::posizioneMovimento);
+  r.Base<Animazione>();
+  ENGINE_FIELDS(r, tipoMovimento, coordinateLocali, vettoreMovimento, posizioneMovimento);
 }
 
 void Transizione::AnimazioneOpacita::Reflect(engine::Reflector<AnimazioneOpacita>& r) {
-  r.Field("opacita", &AnimazioneOpacita::opacita)
-      .Field("nomeProprietaColore", &AnimazioneOpacita::nomeProprietaColore)
-      .Property("hasMaterial", &AnimazioneOpacita::HasMaterial, &AnimazioneOpacita::SetHasMaterial);
+  r.Base<Animazione>();
+  ENGINE_FIELDS(r, opacita, nomeProprietaColore);
+  r.Property("hasMaterial", &AnimazioneOpacita::HasMaterial, &AnimazioneOpacita::SetHasMaterial);
 }
 
 void Transizione::ParametriSuono::Reflect(engine::Reflector<ParametriSuono>& r) {
-  r.Field("suono", &ParametriSuono::suono)
-      .Field("pitch", &ParametriSuono::pitch)
-      .Field("randomPitch", &ParametriSuono::randomPitch)
-      .Field("volume", &ParametriSuono::volume);
+  ENGINE_FIELDS(r, suono, pitch, randomPitch, volume);
 }
 
 void Transizione::AnimazioneCompleta::Reflect(engine::Reflector<AnimazioneCompleta>& r) {
-  r.Field("SCALA", &AnimazioneCompleta::SCALA)
-      .Field("scala", &AnimazioneCompleta::scala)
-      .Field("MOVIMENTO", &AnimazioneCompleta::MOVIMENTO)
-      .Field("movimento", &AnimazioneCompleta::movimento)
-      .Field("ROTAZIONE", &AnimazioneCompleta::ROTAZIONE)
-      .Field("rotazione", &AnimazioneCompleta::rotazione)
-      .Field("OPACITA", &AnimazioneCompleta::OPACITA)
-      .Field("opacita", &AnimazioneCompleta::opacita)
-      .Field("SUONO", &AnimazioneCompleta::SUONO)
-      .Field("suono", &AnimazioneCompleta::suono)
-      .Field("eventoAnimazioneIniziata", &AnimazioneCompleta::eventoAnimazioneIniziata)
-      .Field("eventoAnimazioneFinita", &AnimazioneCompleta::eventoAnimazioneFinita);
+  ENGINE_FIELDS(r, SCALA, scala, MOVIMENTO, movimento, ROTAZIONE, rotazione, OPACITA, opacita, SUONO, suono,
+                eventoAnimazioneIniziata, eventoAnimazioneFinita);
 }
 
 // ---- lifecycle ----
@@ -324,14 +311,9 @@ void Transizione::BottoneScompari() {
 }
 
 void Transizione::Reflect(engine::Reflector<Transizione>& r) {
-  r.Field("timeIndipendent", &Transizione::timeIndipendent)
-      .Field("statico", &Transizione::statico)
-      .Field("onEnable", &Transizione::onEnable)
-      .Field("onStart", &Transizione::onStart)
-      .Field("animazioneEntrata", &Transizione::animazioneEntrata)
-      .Field("disattivaAllUscita", &Transizione::disattivaAllUscita)
-      .Field("animazioneUscita", &Transizione::animazioneUscita)
-      .Method("Appari", static_cast<void (Transizione::*)()>(&Transizione::Appari))
+  ENGINE_FIELDS(r, timeIndipendent, statico, onEnable, onStart, animazioneEntrata, disattivaAllUscita,
+                animazioneUscita);
+  r.Method("Appari", static_cast<void (Transizione::*)()>(&Transizione::Appari))
       .Method("Scompari", &Transizione::ScompariAutorato)
       .Method("Disattiva", &Transizione::Disattiva)
       .Method("BottoneAppari", &Transizione::BottoneAppari)
@@ -373,17 +355,11 @@ void TransizioneExtensionMethod::Scompari(engine::Transform* nodo, bool disattiv
 
 // ---- registration ----
 
+// Touch-kit helpers that show or hide objects go through the transitions.
+static const bool kComparsaRegistrata = comparsa::Registra(
+    [](GameObject* g, std::function<void()> cb) { TransizioneExtensionMethod::Appari(g, std::move(cb)); },
+    [](GameObject* g, bool disattiva, std::function<void()> cb) {
+      TransizioneExtensionMethod::Scompari(g, disattiva, std::move(cb));
+    });
+
 ENGINE_REGISTER_COMPONENT(Transizione, engine::Component)
-static RegistraTipoAnnidato<Transizione::TipoMovimento> registraTipoMovimento("Transizione.TipoMovimento",
-                                                                         {{"Vettore", 0}, {"Posizione", 1}});
-static RegistraTipoAnnidato<Transizione::Animazione> registraAnimazione("Transizione.Animazione");
-static RegistraTipoAnnidato<Transizione::AnimazioneScala, Transizione::Animazione> registraScala(
-    "Transizione.AnimazioneScala");
-static RegistraTipoAnnidato<Transizione::AnimazioneRotazione, Transizione::Animazione> registraRotazione(
-    "Transizione.AnimazioneRotazione");
-static RegistraTipoAnnidato<Transizione::AnimazioneMovimento, Transizione::Animazione> registraMovimento(
-    "Transizione.AnimazioneMovimento");
-static RegistraTipoAnnidato<Transizione::AnimazioneOpacita, Transizione::Animazione> registraOpacita(
-    "Transizione.AnimazioneOpacita");
-static RegistraTipoAnnidato<Transizione::ParametriSuono> registraSuono("Transizione.ParametriSuono");
-static RegistraTipoAnnidato<Transizione::AnimazioneCompleta> registraCompleta("Transizione.AnimazioneCompleta");

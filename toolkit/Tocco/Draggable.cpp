@@ -8,7 +8,6 @@
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/Physics.h"
 #include "engine/render/Camera.h"
-#include "toolkit/Tocco/DescrizioneTipi.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -20,14 +19,12 @@ Draggable::OpzioniRigidbody::OpzioniRigidbody(const engine::Rigidbody2D& rb)
     : drag(rb.drag), angularDrag(rb.angularDrag) {}
 
 void Draggable::OpzioniRigidbody::Reflect(engine::Reflector<OpzioniRigidbody>& r) {
-  r.Field("drag", &OpzioniRigidbody::drag).Field("angularDrag", &OpzioniRigidbody::angularDrag);
+  ENGINE_FIELDS(r, drag, angularDrag);
 }
 
 void Draggable::OpzioniDistanzaMassima::Reflect(engine::Reflector<OpzioniDistanzaMassima>& r) {
-  r.Field("distanzaMassimaVincolo", &OpzioniDistanzaMassima::distanzaMassimaVincolo)
-      .Field("distanzaMassimaCalcolataSuUnPiano", &OpzioniDistanzaMassima::distanzaMassimaCalcolataSuUnPiano)
-      .Field("asseDaEscluderePerIlCalcoloDellaDistanza",
-             &OpzioniDistanzaMassima::asseDaEscluderePerIlCalcoloDellaDistanza);
+  ENGINE_FIELDS(r, distanzaMassimaVincolo, distanzaMassimaCalcolataSuUnPiano,
+                asseDaEscluderePerIlCalcoloDellaDistanza);
 }
 
 Draggable::Vincolo::Vincolo(Draggable* owner_, Tocco* tocco_)
@@ -73,31 +70,6 @@ void Draggable::Vincolo::SetPosizione(Vector3 target) {
 // ---- component ----
 
 Draggable::Draggable() = default;
-
-Draggable::Draggable(const Draggable& o)
-    : engine::Component(o),
-      dimensione(o.dimensione),
-      modalita(o.modalita),
-      layerMaskCollider(o.layerMaskCollider),
-      distanzaRaycast(o.distanzaRaycast),
-      bloccaRaycastSuCertiLayerMask(o.bloccaRaycastSuCertiLayerMask),
-      layerMaskBloccaRaycast(o.layerMaskBloccaRaycast),
-      limitaDistanzaMassimaVincolo(o.limitaDistanzaMassimaVincolo),
-      opzioniDistanzaMassima(o.opzioniDistanzaMassima),
-      centerOfMass(o.centerOfMass),
-      usaOffset(o.usaOffset),
-      vincoliMassimiSuOggetto(o.vincoliMassimiSuOggetto),
-      potenza(o.potenza),
-      forzaMassimaPerVincolo(o.forzaMassimaPerVincolo),
-      ignoraKinematic(o.ignoraKinematic),
-      opzioniRigidbodyPreso(o.opzioniRigidbodyPreso),
-      usaPianoOrthographic(o.usaPianoOrthographic),
-      telecamera(o.telecamera),
-      modificatorePotenzaThrow(o.modificatorePotenzaThrow),
-      tipoForza(o.tipoForza),
-      tipoForza2D(o.tipoForza2D),
-      eventoOnBeginDrag(o.eventoOnBeginDrag),
-      eventoOnEndDrag(o.eventoOnEndDrag) {}
 
 Draggable::~Draggable() = default;
 
@@ -276,90 +248,19 @@ void Draggable::FixedUpdate() {
 }
 
 void Draggable::Reflect(engine::Reflector<Draggable>& r) {
-  r.Field("dimensione", &Draggable::dimensione)
-      .Field("modalita", &Draggable::modalita)
-      .Property("layerMaskCollider", &Draggable::maskColliderBits, &Draggable::SetMaskColliderBits)
-      .Field("distanzaRaycast", &Draggable::distanzaRaycast)
-      .Field("bloccaRaycastSuCertiLayerMask", &Draggable::bloccaRaycastSuCertiLayerMask)
-      .Property("layerMaskBloccaRaycast", &Draggable::maskBloccoBits, &Draggable::SetMaskBloccoBits)
-      .Field("limitaDistanzaMassimaVincolo", &Draggable::limitaDistanzaMassimaVincolo)
-      .Field("opzioniDistanzaMassima", &Draggable::opzioniDistanzaMassima)
-      .Field("centerOfMass", &Draggable::centerOfMass)
-      .Field("usaOffset", &Draggable::usaOffset)
-      .Field("vincoliMassimiSuOggetto", &Draggable::vincoliMassimiSuOggetto)
-      .Field("potenza", &Draggable::potenza)
-      .Field("forzaMassimaPerVincolo", &Draggable::forzaMassimaPerVincolo)
-      .Field("ignoraKinematic", &Draggable::ignoraKinematic)
-      .Field("opzioniRigidbodyPreso", &Draggable::opzioniRigidbodyPreso)
-      .Field("usaPianoOrthographic", &Draggable::usaPianoOrthographic)
-      .Field("telecamera", &Draggable::telecamera)
-      .Field("modificatorePotenzaThrow", &Draggable::modificatorePotenzaThrow)
-      .Field("tipoForza", &Draggable::tipoForza)
-      .Field("tipoForza2D", &Draggable::tipoForza2D)
-      .Field("eventoOnBeginDrag", &Draggable::eventoOnBeginDrag)
-      .Field("eventoOnEndDrag", &Draggable::eventoOnEndDrag)
-      .Method("OnPress", &Draggable::OnPress)
+  ENGINE_FIELDS(r, dimensione, modalita);
+  r.Property("layerMaskCollider", &Draggable::maskColliderBits, &Draggable::SetMaskColliderBits);
+  ENGINE_FIELDS(r, distanzaRaycast, bloccaRaycastSuCertiLayerMask);
+  r.Property("layerMaskBloccaRaycast", &Draggable::maskBloccoBits, &Draggable::SetMaskBloccoBits);
+  ENGINE_FIELDS(r, limitaDistanzaMassimaVincolo, opzioniDistanzaMassima, centerOfMass, usaOffset,
+                vincoliMassimiSuOggetto, potenza, forzaMassimaPerVincolo, ignoraKinematic,
+                opzioniRigidbodyPreso, usaPianoOrthographic, telecamera, modificatorePotenzaThrow, tipoForza,
+                tipoForza2D, eventoOnBeginDrag, eventoOnEndDrag);
+  r.Method("OnPress", &Draggable::OnPress)
       .Method("OnKeep", &Draggable::OnKeep)
       .Method("OnRelease", &Draggable::OnRelease)
       .Method("DistruggiTuttiVincoli", &Draggable::DistruggiTuttiVincoli);
+  r.Limit(&Draggable::vincoliMassimiSuOggetto, 0, 20);
 }
 
-// ---- DragRigidbody ----
-
-DragRigidbody::DragRigidbody(const DragRigidbody& o)
-    : engine::Component(o),
-      distanzaRaggio(o.distanzaRaggio),
-      layerMask(o.layerMask),
-      tocchiMassimi(o.tocchiMassimi),
-      telecamera(o.telecamera) {}
-
-void DragRigidbody::Start() {
-  if (!telecamera) telecamera = engine::Camera::main();
-  if (!telecamera) engine::LogWarning("Drag rigidbody: non trovo nessuna telecamera");
-}
-
-void DragRigidbody::OnPress(Tocco* tocco) {
-  // At most tocchiMassimi grabs at once.
-  if (!tocco || numeroOggettiPresi >= tocchiMassimi) return;
-  engine::Camera* cam = telecamera.get();
-  if (!cam) return;
-  const engine::Ray ray = cam->ViewportPointToRay(tocco->posizioneScreen);
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(ray, hit, distanzaRaggio, layerMask.value) || !hit.collider) return;
-  engine::Rigidbody* rb = hit.collider->gameObject().GetComponent<engine::Rigidbody>();
-  if (!rb) return;
-  OggettoPreso preso;
-  preso.toccoAssociato = tocco;
-  preso.rigidbodyAssociato = rb;
-  preso.distanzaDallaTelecamera = Vector3::Distance(ray.origin, hit.point);
-  preso.posizioneViewportIniziale = ray.GetPoint(preso.distanzaDallaTelecamera);
-  preso.posizioneIniziale = hit.collider->transform().position();
-  listaOggettiPresi.push_back(preso);
-  numeroOggettiPresi = static_cast<int>(listaOggettiPresi.size());
-}
-
-void DragRigidbody::OnKeep(Tocco*) {}
-
-void DragRigidbody::OnRelease(Tocco* tocco) {
-  if (!tocco) return;
-  std::erase_if(listaOggettiPresi, [tocco](const OggettoPreso& p) { return p.toccoAssociato.get() == tocco; });
-  // The count follows the grab records: a touch that grabbed nothing lowers nothing.
-  numeroOggettiPresi = static_cast<int>(listaOggettiPresi.size());
-}
-
-void DragRigidbody::Reflect(engine::Reflector<DragRigidbody>& r) {
-  r.Field("distanzaRaggio", &DragRigidbody::distanzaRaggio)
-      .Property("layerMask", &DragRigidbody::layerMaskBits, &DragRigidbody::SetLayerMaskBits)
-      .Field("tocchiMassimi", &DragRigidbody::tocchiMassimi)
-      .Field("telecamera", &DragRigidbody::telecamera)
-      .Method("OnPress", &DragRigidbody::OnPress)
-      .Method("OnKeep", &DragRigidbody::OnKeep)
-      .Method("OnRelease", &DragRigidbody::OnRelease);
-}
-
-TOCCO_DESCRIVI_ENUM(Dimensioni, {{"Dimensione2D", 0}, {"Dimensione3D", 1}})
-TOCCO_DESCRIVI_ENUM(Draggable::Modalita, {{"CameraPlane", 0}, {"TriggerCollider", 1}})
-TOCCO_DESCRIVI_RECORD(Draggable::OpzioniRigidbody)
-TOCCO_DESCRIVI_RECORD(Draggable::OpzioniDistanzaMassima)
 ENGINE_REGISTER_COMPONENT(Draggable, engine::Component)
-ENGINE_REGISTER_COMPONENT(DragRigidbody, engine::Component)

@@ -68,7 +68,6 @@ class Draggable : public engine::Component {
   };
 
   Draggable();
-  Draggable(const Draggable& o);  // authored settings only; no constraint
   ~Draggable() override;
 
   // ---- authored ----
@@ -95,8 +94,8 @@ class Draggable : public engine::Component {
   EventoTocco eventoOnBeginDrag, eventoOnEndDrag;
 
   // ---- run-time ----
-  std::vector<std::unique_ptr<Vincolo>> listaVincoli;
-  float distanzaDallOggetto = 0;
+  engine::ResetOnCopy<std::vector<std::unique_ptr<Vincolo>>> listaVincoli;
+  engine::ResetOnCopy<float> distanzaDallOggetto = 0;
 
   int numeroVincoli() const { return static_cast<int>(listaVincoli.size()); }
 
@@ -124,49 +123,15 @@ class Draggable : public engine::Component {
   int maskBloccoBits() const { return layerMaskBloccaRaycast.value; }
   void SetMaskBloccoBits(int v) { layerMaskBloccaRaycast = engine::LayerMask(v); }
 
-  bool avviato_ = false;
-  engine::Ref<engine::Rigidbody2D> rigidbody2D_;
-  engine::Ref<engine::Rigidbody> rigidbody3D_;
-  engine::Transform* myTrans_ = nullptr;
-  OpzioniRigidbody opzioniOriginali_;
-  engine::Transform* transTelecamera_ = nullptr;
-  float distanzaPianoVicino_ = 0;
-  engine::Vector3 posizioneTelecamera_, posizioneTelecameraPrecedente_;
-  engine::Quaternion rotazioneTelecamera_, rotazioneTelecameraPrecedente_;
-  bool telecameraMossa_ = false;
-  float distanzaPiano_ = 0;  // along the ray to a constraint's plane
-};
-
-// Notes which 3D rigid bodies fingers grab; it moves nothing.
-class DragRigidbody : public engine::Component {
- public:
-  struct OggettoPreso {
-    engine::Ref<Tocco> toccoAssociato;
-    engine::Ref<engine::Rigidbody> rigidbodyAssociato;
-    float distanzaDallaTelecamera = 0;
-    engine::Vector3 posizioneViewportIniziale;
-    engine::Vector3 posizioneIniziale;
-  };
-
-  DragRigidbody() = default;
-  DragRigidbody(const DragRigidbody& o);
-
-  float distanzaRaggio = 100;
-  engine::LayerMask layerMask = engine::LayerMask(0);
-  int tocchiMassimi = 5;
-  int numeroOggettiPresi = 0;
-  engine::Ref<engine::Camera> telecamera;
-  std::vector<OggettoPreso> listaOggettiPresi;
-
-  void OnPress(Tocco* tocco);
-  void OnKeep(Tocco* tocco);
-  void OnRelease(Tocco* tocco);
-
-  void Start() override;
-
-  static void Reflect(engine::Reflector<DragRigidbody>& r);
-
- private:
-  int layerMaskBits() const { return layerMask.value; }
-  void SetLayerMaskBits(int v) { layerMask = engine::LayerMask(v); }
+  engine::ResetOnCopy<bool> avviato_ = false;
+  engine::ResetOnCopy<engine::Ref<engine::Rigidbody2D>> rigidbody2D_;
+  engine::ResetOnCopy<engine::Ref<engine::Rigidbody>> rigidbody3D_;
+  engine::ResetOnCopy<engine::Transform*> myTrans_ = nullptr;
+  engine::ResetOnCopy<OpzioniRigidbody> opzioniOriginali_;
+  engine::ResetOnCopy<engine::Transform*> transTelecamera_ = nullptr;
+  engine::ResetOnCopy<float> distanzaPianoVicino_ = 0;
+  engine::ResetOnCopy<engine::Vector3> posizioneTelecamera_, posizioneTelecameraPrecedente_;
+  engine::ResetOnCopy<engine::Quaternion> rotazioneTelecamera_, rotazioneTelecameraPrecedente_;
+  engine::ResetOnCopy<bool> telecameraMossa_ = false;
+  engine::ResetOnCopy<float> distanzaPiano_ = 0;  // along the ray to a constraint's plane
 };

@@ -19,8 +19,7 @@ engine::Routine InizializzaEventSystem::Inizializza() {
 }
 
 void InizializzaEventSystem::Reflect(engine::Reflector<InizializzaEventSystem>& r) {
-  r.Field("bottone", &InizializzaEventSystem::bottone)
-      .Field("delayInizializzazione", &InizializzaEventSystem::delayInizializzazione);
+  ENGINE_FIELDS(r, bottone, delayInizializzazione);
 }
 
 ENGINE_REGISTER_COMPONENT(InizializzaEventSystem, engine::Component)

@@ -10,19 +10,6 @@
 using engine::Vector2;
 using engine::Vector3;
 
-Joystick::Joystick(const Joystick& o)
-    : engine::Component(o),
-      WASD(o.WASD),
-      giocatore(o.giocatore),
-      direzione(o.direzione),
-      manopola(o.manopola),
-      modificatoreManopola(o.modificatoreManopola),
-      tempoRitorno(o.tempoRitorno),
-      orientatoSuAsseY(o.orientatoSuAsseY),
-      eventoOnPress(o.eventoOnPress),
-      eventoOnKeep(o.eventoOnKeep),
-      eventoOnRelease(o.eventoOnRelease) {}
-
 void Joystick::Start() { toccoCheHaPremuto.reset(); }
 
 void Joystick::OnPress(Tocco* tocco) {
@@ -70,28 +57,11 @@ void Joystick::Update() {
 }
 
 void Joystick::Reflect(engine::Reflector<Joystick>& r) {
-  r.Field("WASD", &Joystick::WASD)
-      .Field("giocatore", &Joystick::giocatore)
-      .Field("direzione", &Joystick::direzione)
-      .Field("manopola", &Joystick::manopola)
-      .Field("modificatoreManopola", &Joystick::modificatoreManopola)
-      .Field("tempoRitorno", &Joystick::tempoRitorno)
-      .Field("orientatoSuAsseY", &Joystick::orientatoSuAsseY)
-      .Field("eventoOnPress", &Joystick::eventoOnPress)
-      .Field("eventoOnKeep", &Joystick::eventoOnKeep)
-      .Field("eventoOnRelease", &Joystick::eventoOnRelease)
-      .Method("OnPress", &Joystick::OnPress)
+  ENGINE_FIELDS(r, WASD, giocatore, direzione, manopola, modificatoreManopola, tempoRitorno, orientatoSuAsseY,
+                eventoOnPress, eventoOnKeep, eventoOnRelease);
+  r.Method("OnPress", &Joystick::OnPress)
       .Method("OnKeep", &Joystick::OnKeep)
       .Method("OnRelease", &Joystick::OnRelease);
 }
 
-void InputFromKeyboard::Update() {
-  if (engine::Input::GetKeyDown(tasto)) callback.Invoke();
-}
-
-void InputFromKeyboard::Reflect(engine::Reflector<InputFromKeyboard>& r) {
-  r.Field("tasto", &InputFromKeyboard::tasto).Field("callback", &InputFromKeyboard::callback);
-}
-
 ENGINE_REGISTER_COMPONENT(Joystick, engine::Component)
-ENGINE_REGISTER_COMPONENT(InputFromKeyboard, engine::Component)

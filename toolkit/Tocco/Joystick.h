@@ -20,7 +20,6 @@ class Transform;
 class Joystick : public engine::Component {
  public:
   Joystick() = default;
-  Joystick(const Joystick& o);  // authored settings only; not held
 
   bool WASD = false;
   Giocatore giocatore = Giocatore::ROSSO;  // for the minigame; the joystick does not read it
@@ -30,7 +29,7 @@ class Joystick : public engine::Component {
   float tempoRitorno = 0.3f;
   bool orientatoSuAsseY = true;  // horizontal layout (world x and z); false: the x-y plane
   engine::Event<> eventoOnPress, eventoOnKeep, eventoOnRelease;
-  bool premuto = false;
+  engine::ResetOnCopy<bool> premuto = false;
 
   void OnPress(Tocco* tocco);
   void OnKeep(Tocco* tocco);
@@ -42,16 +41,5 @@ class Joystick : public engine::Component {
   static void Reflect(engine::Reflector<Joystick>& r);
 
  private:
-  engine::Ref<Tocco> toccoCheHaPremuto;
-};
-
-// Raises an authored event when a key goes down (the back key arrives as Escape).
-class InputFromKeyboard : public engine::Component {
- public:
-  engine::KeyCode tasto = engine::KeyCode::Escape;
-  engine::Event<> callback;
-
-  void Update() override;
-
-  static void Reflect(engine::Reflector<InputFromKeyboard>& r);
+  engine::ResetOnCopy<engine::Ref<Tocco>> toccoCheHaPremuto;
 };

@@ -10,7 +10,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "toolkit/Tocco/Comparsa.h"
-#include "toolkit/Tocco/DescrizioneTipi.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -26,29 +25,6 @@ engine::Curve CurvaPredefinita() {
 }  // namespace
 
 JoystickMobile::JoystickMobile() : curvaSensibilita(CurvaPredefinita()) {}
-
-JoystickMobile::JoystickMobile(const JoystickMobile& o)
-    : engine::IEventSystemHandler(o),
-      engine::Component(o),
-      engine::IPointerDownHandler(o),
-      engine::IPointerUpHandler(o),
-      tipoJoystick(o.tipoJoystick),
-      onFixedUpdate(o.onFixedUpdate),
-      distanzaMassima(o.distanzaMassima),
-      velocitaLerp(o.velocitaLerp),
-      velocitaRitorno(o.velocitaRitorno),
-      deadzone(o.deadzone),
-      curvaSensibilita(o.curvaSensibilita),
-      canvas(o.canvas),
-      triggerJoystick(o.triggerJoystick),
-      graficaJoystick(o.graficaJoystick),
-      limitatoreDistanzaMassima(o.limitatoreDistanzaMassima),
-      manopola(o.manopola),
-      eventoOnPress(o.eventoOnPress),
-      eventoOnBeginDrag(o.eventoOnBeginDrag),
-      eventoOnKeep(o.eventoOnKeep),
-      eventoOnRelease(o.eventoOnRelease),
-      interactable(o.interactable) {}
 
 void JoystickMobile::PrendiCanvas() { canvas = gameObject().GetComponentInParent<engine::Canvas>(true); }
 
@@ -224,24 +200,11 @@ void JoystickMobile::DisattivaCompletamente() {
 void JoystickMobile::OnDisable() { AzzeraPressione(); }
 
 void JoystickMobile::Reflect(engine::Reflector<JoystickMobile>& r) {
-  r.Field("tipoJoystick", &JoystickMobile::tipoJoystick)
-      .Field("onFixedUpdate", &JoystickMobile::onFixedUpdate)
-      .Field("interactable", &JoystickMobile::interactable)
-      .Field("distanzaMassima", &JoystickMobile::distanzaMassima)
-      .Field("velocitaLerp", &JoystickMobile::velocitaLerp)
-      .Field("velocitaRitorno", &JoystickMobile::velocitaRitorno)
-      .Field("deadzone", &JoystickMobile::deadzone)
-      .Field("curvaSensibilita", &JoystickMobile::curvaSensibilita)
-      .Field("canvas", &JoystickMobile::canvas)
-      .Field("triggerJoystick", &JoystickMobile::triggerJoystick)
-      .Field("graficaJoystick", &JoystickMobile::graficaJoystick)
-      .Field("limitatoreDistanzaMassima", &JoystickMobile::limitatoreDistanzaMassima)
-      .Field("manopola", &JoystickMobile::manopola)
-      .Field("eventoOnPress", &JoystickMobile::eventoOnPress)
-      .Field("eventoOnBeginDrag", &JoystickMobile::eventoOnBeginDrag)
-      .Field("eventoOnKeep", &JoystickMobile::eventoOnKeep)
-      .Field("eventoOnRelease", &JoystickMobile::eventoOnRelease)
-      .Method("SetDirezione", static_cast<void (JoystickMobile::*)(Vector3)>(&JoystickMobile::SetDirezione))
+  ENGINE_FIELDS(r, tipoJoystick, onFixedUpdate, interactable, distanzaMassima, velocitaLerp, velocitaRitorno,
+                deadzone, curvaSensibilita, canvas, triggerJoystick, graficaJoystick,
+                limitatoreDistanzaMassima, manopola, eventoOnPress, eventoOnBeginDrag, eventoOnKeep,
+                eventoOnRelease);
+  r.Method("SetDirezione", static_cast<void (JoystickMobile::*)(Vector3)>(&JoystickMobile::SetDirezione))
       .Method("SetDirezioneRaw", static_cast<void (JoystickMobile::*)(Vector3)>(&JoystickMobile::SetDirezioneRaw))
       .Method("Appari", static_cast<void (JoystickMobile::*)()>(&JoystickMobile::Appari))
       .Method("Scompari", static_cast<void (JoystickMobile::*)()>(&JoystickMobile::Scompari))
@@ -251,5 +214,4 @@ void JoystickMobile::Reflect(engine::Reflector<JoystickMobile>& r) {
       .Method("DisattivaCompletamente", &JoystickMobile::DisattivaCompletamente);
 }
 
-TOCCO_DESCRIVI_ENUM(JoystickMobile::TipoJoystick, {{"Statico", 0}, {"Dinamico", 1}})
 ENGINE_REGISTER_COMPONENT(JoystickMobile, engine::Component)

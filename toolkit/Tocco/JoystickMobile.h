@@ -28,7 +28,6 @@ class JoystickMobile : public engine::Component, public engine::IPointerDownHand
   enum class TipoJoystick { Statico = 0, Dinamico = 1 };
 
   JoystickMobile();
-  JoystickMobile(const JoystickMobile& o);  // authored settings only; not pressed
 
   // ---- authored ----
   TipoJoystick tipoJoystick = TipoJoystick::Statico;
@@ -49,13 +48,13 @@ class JoystickMobile : public engine::Component, public engine::IPointerDownHand
   engine::Event<> eventoOnRelease;
 
   // ---- run-time ----
-  engine::Vector2 direzione;
-  engine::Vector2 direzioneRaw;
-  bool isPremuto = false;
-  float tempoPressione = 0;  // game time
-  bool isInDeadzone = true;
-  bool hasDragged = true;
-  bool isVisibile = true;
+  engine::ResetOnCopy<engine::Vector2> direzione;
+  engine::ResetOnCopy<engine::Vector2> direzioneRaw;
+  engine::ResetOnCopy<bool> isPremuto = false;
+  engine::ResetOnCopy<float> tempoPressione = 0;  // game time
+  engine::ResetOnCopy<bool> isInDeadzone = true;
+  engine::ResetOnCopy<bool> hasDragged = true;
+  engine::ResetOnCopy<bool> isVisibile = true;
 
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnPointerUp(engine::PointerEventData& eventData) override;
@@ -94,10 +93,10 @@ class JoystickMobile : public engine::Component, public engine::IPointerDownHand
   engine::Vector2 PosizionePuntatore() const;
 
   bool interactable = true;
-  bool haPuntatore_ = false;
-  int idPuntatore_ = 0;
-  engine::Vector2 ultimaPosizionePuntatore_;
-  engine::Vector3 posizioneInizialePuntatore_;  // world point under the pointer at the press
-  engine::Vector2 risoluzione_;
-  float distanzaMassimaWorld = 0;
+  engine::ResetOnCopy<bool> haPuntatore_ = false;
+  engine::ResetOnCopy<int> idPuntatore_ = 0;
+  engine::ResetOnCopy<engine::Vector2> ultimaPosizionePuntatore_;
+  engine::ResetOnCopy<engine::Vector3> posizioneInizialePuntatore_;  // world point under the pointer at the press
+  engine::ResetOnCopy<engine::Vector2> risoluzione_;
+  engine::ResetOnCopy<float> distanzaMassimaWorld = 0;
 };

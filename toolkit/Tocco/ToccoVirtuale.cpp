@@ -1,14 +1,11 @@
 #include "toolkit/Tocco/ToccoVirtuale.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include "engine/core/GameObject.h"
-#include "toolkit/Tocco/DescrizioneTipi.h"
 #include "toolkit/Tocco/Touchable.h"
 
-ToccoVirtuale::ToccoVirtuale(const ToccoVirtuale& o)
-    : engine::Component(o), specificaTouchable(o.specificaTouchable), listaTouchable(o.listaTouchable) {}
-
 void ToccoVirtuale::ListaTouchables::Reflect(engine::Reflector<ListaTouchables>& r) {
-  r.Field("lista", &ListaTouchables::lista);
+  ENGINE_FIELDS(r, lista);
 }
 
 void ToccoVirtuale::SetPosizione(engine::Vector3 posizione) { transform().SetPosition(posizione); }
@@ -94,16 +91,14 @@ void ToccoVirtuale::Update() {
 }
 
 void ToccoVirtuale::Reflect(engine::Reflector<ToccoVirtuale>& r) {
-  r.Field("specificaTouchable", &ToccoVirtuale::specificaTouchable)
-      .Field("listaTouchable", &ToccoVirtuale::listaTouchable)
-      .Method("Press", &ToccoVirtuale::Press)
+  ENGINE_FIELDS(r, specificaTouchable, listaTouchable);
+  r.Method("Press", &ToccoVirtuale::Press)
       .Method("Release", &ToccoVirtuale::Release)
       .Method("Cancel", &ToccoVirtuale::Cancel)
       .Method("Tap", &ToccoVirtuale::Tap)
       .Method("DoubleTap", &ToccoVirtuale::DoubleTap)
       .Method("SetPosizione", &ToccoVirtuale::SetPosizione)
-      .ExecutionOrder(-800);
+      .ExecutionOrder(engine::order::kVirtualFingers);
 }
 
-TOCCO_DESCRIVI_RECORD(ToccoVirtuale::ListaTouchables)
 ENGINE_REGISTER_COMPONENT(ToccoVirtuale, engine::Component)

@@ -28,14 +28,13 @@ class ToccoVirtuale : public engine::Component {
   };
 
   ToccoVirtuale() = default;
-  ToccoVirtuale(const ToccoVirtuale& o);  // authored targets only; not pressed
 
   bool specificaTouchable = false;  // false: every Touchable of the scene, refreshed at each press
   ListaTouchables listaTouchable;
 
-  bool haPremuto = false;
-  std::vector<engine::Ref<Tocco>> listaTocchiCreati;  // the records of the current press
-  bool isTapping = false;
+  engine::ResetOnCopy<bool> haPremuto = false;
+  engine::ResetOnCopy<std::vector<engine::Ref<Tocco>>> listaTocchiCreati;  // the records of the current press
+  engine::ResetOnCopy<bool> isTapping = false;
 
   // Moves the finger's object to a world position.
   void SetPosizione(engine::Vector3 posizione);

@@ -1,4 +1,5 @@
 #include "toolkit/Tocco/Touchable.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <algorithm>
 
@@ -13,62 +14,14 @@
 using engine::Vector3;
 
 void EventiTocco::Reflect(engine::Reflector<EventiTocco>& r) {
-  r.Field("onPress", &EventiTocco::onPress)
-      .Field("onEnter", &EventiTocco::onEnter)
-      .Field("onKeep", &EventiTocco::onKeep)
-      .Field("onExit", &EventiTocco::onExit)
-      .Field("onRelease", &EventiTocco::onRelease)
-      .Field("onBeginDrag", &EventiTocco::onBeginDrag)
-      .Field("onDrag", &EventiTocco::onDrag)
-      .Field("onTap", &EventiTocco::onTap)
-      .Field("onLongPress", &EventiTocco::onLongPress)
-      .Field("onSwipe", &EventiTocco::onSwipe)
-      .Field("onDoubleTap", &EventiTocco::onDoubleTap)
-      .Field("onCancel", &EventiTocco::onCancel);
+  ENGINE_FIELDS(r, onPress, onEnter, onKeep, onExit, onRelease, onBeginDrag, onDrag, onTap, onLongPress,
+                onSwipe, onDoubleTap, onCancel);
 }
 
 void EventiGesture::Reflect(engine::Reflector<EventiGesture>& r) {
-  r.Field("onGestureBegin", &EventiGesture::onGestureBegin)
-      .Field("onGestureKeep", &EventiGesture::onGestureKeep)
-      .Field("onPinchBegin", &EventiGesture::onPinchBegin)
-      .Field("onPinchChanged", &EventiGesture::onPinchChanged)
-      .Field("onPanBegin", &EventiGesture::onPanBegin)
-      .Field("onPanChanged", &EventiGesture::onPanChanged)
-      .Field("onRotateBegin", &EventiGesture::onRotateBegin)
-      .Field("onRotateChanged", &EventiGesture::onRotateChanged)
-      .Field("onGestureEnd", &EventiGesture::onGestureEnd)
-      .Field("onGestureCancel", &EventiGesture::onGestureCancel);
+  ENGINE_FIELDS(r, onGestureBegin, onGestureKeep, onPinchBegin, onPinchChanged, onPanBegin, onPanChanged,
+                onRotateBegin, onRotateChanged, onGestureEnd, onGestureCancel);
 }
-
-Touchable::Touchable(const Touchable& o)
-    : engine::Component(o),
-      telecamera(o.telecamera),
-      layerMask(o.layerMask),
-      lunghezzaRaycast(o.lunghezzaRaycast),
-      tocchiMassimiConsentiti(o.tocchiMassimiConsentiti),
-      tocchiMassimiConsentitiSuQuestoTouchable(o.tocchiMassimiConsentitiSuQuestoTouchable),
-      onEnterContaComePremuto(o.onEnterContaComePremuto),
-      onPressNonChiamaOnEnter(o.onPressNonChiamaOnEnter),
-      canPassThroughUI(o.canPassThroughUI),
-      runOnFixedUpdate(o.runOnFixedUpdate),
-      permettiSoloTocchiVirtuali(o.permettiSoloTocchiVirtuali),
-      sogliaDistanzaDrag(o.sogliaDistanzaDrag),
-      sogliaTempoTap(o.sogliaTempoTap),
-      sogliaTempoLongPress(o.sogliaTempoLongPress),
-      sogliaTempoSwipe(o.sogliaTempoSwipe),
-      sogliaDistanzaSwipe(o.sogliaDistanzaSwipe),
-      sogliaVelocitaSwipe(o.sogliaVelocitaSwipe),
-      sogliaTempoDoubleTap(o.sogliaTempoDoubleTap),
-      sogliaDistanzaDoubleTap(o.sogliaDistanzaDoubleTap),
-      permettiSoloUnGestureAllaVolta(o.permettiSoloUnGestureAllaVolta),
-      sogliaDistanzaPinch(o.sogliaDistanzaPinch),
-      sogliaDistanzaPan(o.sogliaDistanzaPan),
-      sogliaDistanzaTocchiPan(o.sogliaDistanzaTocchiPan),
-      sogliaRotazione(o.sogliaRotazione),
-      debug_log(o.debug_log),
-      eventiTocco(o.eventiTocco),
-      eventiGestures(o.eventiGestures),
-      eventSystem(o.eventSystem) {}
 
 Touchable::~Touchable() = default;
 
@@ -173,7 +126,7 @@ void Touchable::RimuoviDallaLista(Tocco* tocco) {
 
 void Touchable::ChiudiGestureSeServe() {
   if (listaGestures.empty() || listaTocchi.size() > 1) return;
-  Gesture* gesture = gestureAttiva ? gestureAttiva : listaGestures.back();
+  Gesture* gesture = gestureAttiva ? gestureAttiva.get() : listaGestures.back();
   gesture->Distruggi();
   std::erase(listaGestures, gesture);
   if (gestureAttiva == gesture) gestureAttiva = nullptr;
@@ -254,39 +207,20 @@ void Touchable::OnDisable() {
 }
 
 void Touchable::Reflect(engine::Reflector<Touchable>& r) {
-  r.Field("telecamera", &Touchable::telecamera)
-      .Property("layerMask", &Touchable::layerMaskBits, &Touchable::SetLayerMaskBits)
-      .Field("lunghezzaRaycast", &Touchable::lunghezzaRaycast)
-      .Field("tocchiMassimiConsentiti", &Touchable::tocchiMassimiConsentiti)
-      .Field("tocchiMassimiConsentitiSuQuestoTouchable", &Touchable::tocchiMassimiConsentitiSuQuestoTouchable)
-      .Field("onEnterContaComePremuto", &Touchable::onEnterContaComePremuto)
-      .Field("onPressNonChiamaOnEnter", &Touchable::onPressNonChiamaOnEnter)
-      .Field("canPassThroughUI", &Touchable::canPassThroughUI)
-      .Field("runOnFixedUpdate", &Touchable::runOnFixedUpdate)
-      .Field("permettiSoloTocchiVirtuali", &Touchable::permettiSoloTocchiVirtuali)
-      .Field("sogliaDistanzaDrag", &Touchable::sogliaDistanzaDrag)
-      .Field("sogliaTempoTap", &Touchable::sogliaTempoTap)
-      .Field("sogliaTempoLongPress", &Touchable::sogliaTempoLongPress)
-      .Field("sogliaTempoSwipe", &Touchable::sogliaTempoSwipe)
-      .Field("sogliaDistanzaSwipe", &Touchable::sogliaDistanzaSwipe)
-      .Field("sogliaVelocitaSwipe", &Touchable::sogliaVelocitaSwipe)
-      .Field("sogliaTempoDoubleTap", &Touchable::sogliaTempoDoubleTap)
-      .Field("sogliaDistanzaDoubleTap", &Touchable::sogliaDistanzaDoubleTap)
-      .Field("permettiSoloUnGestureAllaVolta", &Touchable::permettiSoloUnGestureAllaVolta)
-      .Field("sogliaDistanzaPinch", &Touchable::sogliaDistanzaPinch)
-      .Field("sogliaDistanzaPan", &Touchable::sogliaDistanzaPan)
-      .Field("sogliaDistanzaTocchiPan", &Touchable::sogliaDistanzaTocchiPan)
-      .Field("sogliaRotazione", &Touchable::sogliaRotazione)
-      .Field("debug_log", &Touchable::debug_log)
-      .Field("eventiTocco", &Touchable::eventiTocco)
-      .Field("eventiGestures", &Touchable::eventiGestures)
-      .Field("eventSystem", &Touchable::eventSystem)
-      .Method("CancellaTuttiTocchi", &Touchable::CancellaTuttiTocchi)
+  ENGINE_FIELDS(r, telecamera);
+  r.Property("layerMask", &Touchable::layerMaskBits, &Touchable::SetLayerMaskBits);
+  ENGINE_FIELDS(r, lunghezzaRaycast, tocchiMassimiConsentiti, tocchiMassimiConsentitiSuQuestoTouchable,
+                onEnterContaComePremuto, onPressNonChiamaOnEnter, canPassThroughUI, runOnFixedUpdate,
+                permettiSoloTocchiVirtuali, sogliaDistanzaDrag, sogliaTempoTap, sogliaTempoLongPress,
+                sogliaTempoSwipe, sogliaDistanzaSwipe, sogliaVelocitaSwipe, sogliaTempoDoubleTap,
+                sogliaDistanzaDoubleTap, permettiSoloUnGestureAllaVolta, sogliaDistanzaPinch,
+                sogliaDistanzaPan, sogliaDistanzaTocchiPan, sogliaRotazione, debug_log, eventiTocco,
+                eventiGestures, eventSystem);
+  r.Method("CancellaTuttiTocchi", &Touchable::CancellaTuttiTocchi)
       .Method("DistruggiTuttiTocchi", &Touchable::DistruggiTuttiTocchi)
       .Method("DebugPrint", &Touchable::DebugPrint)
-      .ExecutionOrder(-700);
+      .ExecutionOrder(engine::order::kTouchables);
+  r.Limit(&Touchable::tocchiMassimiConsentiti, 0, 20).Limit(&Touchable::tocchiMassimiConsentitiSuQuestoTouchable, 0, 20);
 }
 
-ENGINE_REGISTER_TYPE(EventiTocco)
-ENGINE_REGISTER_TYPE(EventiGesture)
 ENGINE_REGISTER_COMPONENT(Touchable, engine::Component)

@@ -50,7 +50,6 @@ struct EventiGesture {
 class Touchable : public engine::Component {
  public:
   Touchable() = default;
-  Touchable(const Touchable& o);  // authored settings and listeners; no records
   ~Touchable() override;
 
   // ---- authored ----
@@ -83,12 +82,12 @@ class Touchable : public engine::Component {
   engine::Ref<engine::EventSystem> eventSystem;  // the current one when unset
 
   // ---- run-time ----
-  std::vector<Tocco*> listaTocchi;   // live records, in the order of creation
-  std::vector<Gesture*> listaGestures;
-  std::vector<std::shared_ptr<IstanzaTap>> listaIstanzeTap;
-  float deltaTime = 0;  // unscaled frame time of the current loop
-  engine::Transform* myTrans = nullptr;
-  bool is2dCollider = false;
+  engine::ResetOnCopy<std::vector<Tocco*>> listaTocchi;   // live records, in the order of creation
+  engine::ResetOnCopy<std::vector<Gesture*>> listaGestures;
+  engine::ResetOnCopy<std::vector<std::shared_ptr<IstanzaTap>>> listaIstanzeTap;
+  engine::ResetOnCopy<float> deltaTime = 0;  // unscaled frame time of the current loop
+  engine::ResetOnCopy<engine::Transform*> myTrans = nullptr;
+  engine::ResetOnCopy<bool> is2dCollider = false;
 
   // Live records that lie on the object.
   int numeroTocchi() const;
@@ -131,6 +130,6 @@ class Touchable : public engine::Component {
   int layerMaskBits() const { return layerMask.value; }
   void SetLayerMaskBits(int v) { layerMask = engine::LayerMask(v); }
 
-  Gesture* gestureAttiva = nullptr;
-  std::vector<Tocco*> scratch_;  // the records of one loop step
+  engine::ResetOnCopy<Gesture*> gestureAttiva = nullptr;
+  engine::ResetOnCopy<std::vector<Tocco*>> scratch_;  // the records of one loop step
 };

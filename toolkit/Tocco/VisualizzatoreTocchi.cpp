@@ -10,14 +10,6 @@
 using engine::Vector2;
 using engine::Vector3;
 
-VisualizzatoreTocchi::VisualizzatoreTocchi(const VisualizzatoreTocchi& o)
-    : engine::Component(o),
-      numeroDitaMassime(o.numeroDitaMassime),
-      prefabDito(o.prefabDito),
-      prefabAlone(o.prefabAlone),
-      targetDito(o.targetDito),
-      containerAloni(o.containerAloni) {}
-
 void VisualizzatoreTocchi::Start() {
   if (engine::GameObject* dito = prefabDito.get()) dito->SetActive(false);
   engine::GameObject* alone = prefabAlone.get();
@@ -81,7 +73,7 @@ void VisualizzatoreTocchi::Update() {
       alone->transform().SetPosition(
           Vector3(tocchi[static_cast<size_t>(i)].position.x, tocchi[static_cast<size_t>(i)].position.y, 0));
     }
-    const int fine = std::min(oldNumeroTocchi, numeroDitaMassime);
+    const int fine = std::min(oldNumeroTocchi.get(), numeroDitaMassime);
     for (int i = n; i < fine && i < static_cast<int>(listaAloni.size()); ++i)
       if (engine::GameObject* alone = listaAloni[static_cast<size_t>(i)].get()) comparsa::Nascondi(alone, true);
   }
@@ -89,13 +81,10 @@ void VisualizzatoreTocchi::Update() {
 }
 
 void VisualizzatoreTocchi::Reflect(engine::Reflector<VisualizzatoreTocchi>& r) {
-  r.Field("numeroDitaMassime", &VisualizzatoreTocchi::numeroDitaMassime)
-      .Field("prefabDito", &VisualizzatoreTocchi::prefabDito)
-      .Field("prefabAlone", &VisualizzatoreTocchi::prefabAlone)
-      .Field("targetDito", &VisualizzatoreTocchi::targetDito)
-      .Field("containerAloni", &VisualizzatoreTocchi::containerAloni)
-      .Method("CompariDito", &VisualizzatoreTocchi::CompariDito)
+  ENGINE_FIELDS(r, numeroDitaMassime, prefabDito, prefabAlone, targetDito, containerAloni);
+  r.Method("CompariDito", &VisualizzatoreTocchi::CompariDito)
       .Method("ScompariDito", &VisualizzatoreTocchi::ScompariDito);
+  r.Limit(&VisualizzatoreTocchi::numeroDitaMassime, 0, 20);
 }
 
 ENGINE_REGISTER_COMPONENT(VisualizzatoreTocchi, engine::Component)

@@ -16,7 +16,6 @@ class Transform;
 class VisualizzatoreTocchi : public engine::Component {
  public:
   VisualizzatoreTocchi() = default;
-  VisualizzatoreTocchi(const VisualizzatoreTocchi& o);
 
   int numeroDitaMassime = 10;
   engine::Ref<engine::GameObject> prefabDito;   // the finger graphic itself
@@ -36,6 +35,6 @@ class VisualizzatoreTocchi : public engine::Component {
   void PosizionaDito(engine::Vector2 pixel);
   void DisattivaAloni();
 
-  std::vector<engine::Ref<engine::GameObject>> listaAloni;
-  int oldNumeroTocchi = 0;
+  engine::ResetOnCopy<std::vector<engine::Ref<engine::GameObject>>> listaAloni;
+  engine::ResetOnCopy<int> oldNumeroTocchi = 0;
 };

@@ -1,4 +1,5 @@
 #include "engine/audio/components/AudioSource.h"
+#include "engine/core/ExecutionOrder.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ struct AudioState {
   uint64_t hook = 0;
   AudioState() {
     // Without a device the voices still move on with real time.
-    hook = Engine::Current().AddHook(Phase::FrameEnd, 0, [this] {
+    hook = Engine::Current().AddHook(Phase::FrameEnd, order::kAudioFrameEnd, [this] {
       if (!open) mixer.Advance(Time::unscaledDeltaTime());
     });
   }
@@ -53,17 +54,6 @@ bool AudioSystem::isOpen() { return A().open; }
 
 // ---- AudioSource ----
 
-AudioSource::AudioSource(const AudioSource& o)
-    : Component(o),
-      clip(o.clip),
-      playOnAwake(o.playOnAwake),
-      mute(o.mute),
-      spatialBlend(o.spatialBlend),
-      priority(o.priority),
-      volume_(o.volume_),
-      pitch_(o.pitch_),
-      loop_(o.loop_) {}
-
 AudioSource::~AudioSource() {
   if (Engine* e = Engine::CurrentOrNull()) {
     if (auto* a = e->FindService<AudioState>()) {
@@ -87,7 +77,7 @@ void AudioSource::SetLoop(bool l) {
 }
 float AudioSource::time() const {
   if (voice_) return A().mixer.Time(voice_);
-  return pausedTime_ > 0 ? pausedTime_ : 0.0f;
+  return pausedTime_ > 0 ? pausedTime_.get() : 0.0f;
 }
 void AudioSource::SetTime(float seconds) {
   if (voice_) A().mixer.SetTime(voice_, seconds);
@@ -105,7 +95,7 @@ void AudioSource::Play() {
     LogWarning("Can not play a disabled audio source");
     return;
   }
-  float start = pausedTime_ > 0 ? pausedTime_ : 0.0f;
+  float start = pausedTime_ > 0 ? pausedTime_.get() : 0.0f;
   pausedTime_ = -1;
   voice_ = m.Play(clip, EffectiveVolume(), pitch_, loop_, start);
 }
@@ -179,12 +169,8 @@ void AudioSource::Update() {
 }
 
 void AudioSource::Reflect(Reflector<AudioSource>& r) {
-  r.Field("clip", &AudioSource::clip)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Field("mute", &AudioSource::mute)
-      .Field("spatialBlend", &AudioSource::spatialBlend)
-      .Field("priority", &AudioSource::priority)
-      .Property<float>("volume", &AudioSource::volume, &AudioSource::SetVolume)
+  ENGINE_FIELDS(r, clip, playOnAwake, mute, spatialBlend, priority);
+  r.Property<float>("volume", &AudioSource::volume, &AudioSource::SetVolume)
       .Property<float>("pitch", &AudioSource::pitch, &AudioSource::SetPitch)
       .Property<bool>("loop", &AudioSource::loop, &AudioSource::SetLoop)
       .Method("Play", &AudioSource::Play)

@@ -31,7 +31,6 @@ class AudioSource : public Component {
   int priority = 128;
 
   AudioSource() = default;
-  AudioSource(const AudioSource& o);
   ~AudioSource() override;
 
   float volume() const { return volume_; }
@@ -63,11 +62,11 @@ class AudioSource : public Component {
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool loop_ = false;
-  VoiceId voice_ = 0;
-  std::vector<VoiceId> oneShots_;
-  double delayedAt_ = -1;
-  float pausedTime_ = -1;  // position kept while paused without a voice
-  bool paused_ = false;
+  engine::ResetOnCopy<VoiceId> voice_ = 0;
+  engine::ResetOnCopy<std::vector<VoiceId>> oneShots_;
+  engine::ResetOnCopy<double> delayedAt_ = -1;
+  engine::ResetOnCopy<float> pausedTime_ = -1;  // position kept while paused without a voice
+  engine::ResetOnCopy<bool> paused_ = false;
 };
 
 class AudioListener : public Component {

@@ -1,4 +1,5 @@
 #include "engine/base/Guarded.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/physics2d/detail/World2D.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ World::World() : world_(b2Vec2(0.0f, -9.81f)) {
   ground_ = world_.CreateBody(&ground);
   receivers_.resize(2);
   collisions_.resize(2);
-  hookId_ = Engine::Current().AddHook(Phase::FixedStep, 0, [this] { Step(Time::fixedDeltaTime()); });
+  hookId_ = Engine::Current().AddHook(Phase::FixedStep, order::kPhysicsStep, [this] { Step(Time::fixedDeltaTime()); });
   Transform::WatchChanges(true);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/base/Guarded.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/physics3d/detail/World.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -93,7 +94,7 @@ World::World() {
   filter_ = std::make_unique<OverlapFilter>(this);
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   gContactAddedCallback = &OnContactAdded;
-  hookId_ = Engine::Current().AddHook(Phase::FixedStep, 0, [this] { Step(Time::fixedDeltaTime()); });
+  hookId_ = Engine::Current().AddHook(Phase::FixedStep, order::kPhysicsStep, [this] { Step(Time::fixedDeltaTime()); });
 }
 
 World::~World() {

@@ -8,6 +8,7 @@
 #include "toolkit/Comportamenti/Movimenti.h"
 #include "toolkit/Comportamenti/Segui.h"
 #include "toolkit/Comportamenti/Shaker.h"
+#include "toolkit/Comportamenti/VolumeShaker.h"
 #include "toolkit/Comportamenti/Vincoli.h"
 
 namespace comportamentitest {

@@ -2,7 +2,10 @@
 // orientation, speed, position and rotation limits, ropes, forces and gravity.
 #include "toolkit/Comportamenti/Corda.h"
 #include "toolkit/Comportamenti/Forze.h"
+#include "toolkit/Comportamenti/CopiaAttributi.h"
 #include "toolkit/Comportamenti/Segui.h"
+#include "toolkit/Comportamenti/SeguiCatena.h"
+#include "toolkit/Comportamenti/SeguiCatenaFisso.h"
 #include "toolkit/Comportamenti/Vincoli.h"
 
 #include "ComportamentiTestUtil.h"

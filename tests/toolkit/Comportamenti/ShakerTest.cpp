@@ -1,6 +1,7 @@
 // Shakes: impulses that fade and add up, volumes by distance, the volume list's upkeep, the
 // return to rest, and the game clock.
 #include "toolkit/Comportamenti/Shaker.h"
+#include "toolkit/Comportamenti/VolumeShaker.h"
 
 #include "ComportamentiTestUtil.h"
 #include "PeltoFramework/Tween/CurvaAnimazione.h"

@@ -8,6 +8,7 @@
 #include "engine/physics3d/Physics.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "ToccoTestUtil.h"
+#include "toolkit/Tocco/DragRigidbody.h"
 #include "toolkit/Tocco/Draggable.h"
 
 using namespace engine;

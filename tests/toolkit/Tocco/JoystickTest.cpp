@@ -9,6 +9,7 @@
 #include "engine/ui/UI.h"
 #include "ToccoTestUtil.h"
 #include "toolkit/Interfaccia/Transizione.h"
+#include "toolkit/Tocco/InputFromKeyboard.h"
 #include "toolkit/Tocco/Joystick.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/Comportamenti/Forze.h"
+#include "toolkit/Comportamenti/ApplicaForzaCostante.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Physics2D.h"
@@ -19,28 +19,11 @@ void ApplicaForzaCostante::FixedUpdate() {
 }
 
 void ApplicaForzaCostante::Reflect(engine::Reflector<ApplicaForzaCostante>& r) {
-  r.Field("forzaDaAggiungere", &ApplicaForzaCostante::forzaDaAggiungere)
-      .Field("rb", &ApplicaForzaCostante::rb)
-      .Method("GravitaNormale", &ApplicaForzaCostante::GravitaNormale)
+  ENGINE_FIELDS(r, forzaDaAggiungere, rb);
+  r.Method("GravitaNormale", &ApplicaForzaCostante::GravitaNormale)
       .Method("GravitaDoppia", &ApplicaForzaCostante::GravitaDoppia)
       .Method("GravitaTripla", &ApplicaForzaCostante::GravitaTripla)
       .Method("SetGravita", &ApplicaForzaCostante::SetGravita);
 }
 
-void GravitySetter::ImpostaGravita() {
-  if (dimensioni == Dimensioni::Dimensione2D)
-    engine::Physics2D::SetGravity(engine::Vector2(vettoreGravita.x, vettoreGravita.y));
-  else
-    engine::Physics::SetGravity(vettoreGravita);
-}
-
-void GravitySetter::Start() { ImpostaGravita(); }
-
-void GravitySetter::Reflect(engine::Reflector<GravitySetter>& r) {
-  r.Field("dimensioni", &GravitySetter::dimensioni)
-      .Field("vettoreGravita", &GravitySetter::vettoreGravita)
-      .Method("ImpostaGravita", &GravitySetter::ImpostaGravita);
-}
-
 ENGINE_REGISTER_COMPONENT(ApplicaForzaCostante, engine::Component)
-ENGINE_REGISTER_COMPONENT(GravitySetter, engine::Component)

@@ -1,4 +1,4 @@
-#include "toolkit/Comportamenti/Feedback.h"
+#include "toolkit/Comportamenti/SpriteMotionBlur.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,131 +13,6 @@
 
 using engine::Quaternion;
 using engine::Vector3;
-
-// ---- Punch ----
-
-// The starting scale is read when the component is created, so that a punch begun by the first
-// activation (which comes before the first frame) starts from the authored scale; the first frame
-// reads it again unless that punch is still running.
-void Punch::Awake() { scalaIniziale_ = transform().localScale().z; }
-
-void Punch::OnEnable() {
-  if (onEnable) Play();
-}
-
-void Punch::Start() {
-  if (!(tween_ && PeltoTween::IsTweening(tween_))) scalaIniziale_ = transform().localScale().z;
-  if (onStart) Play();
-}
-
-void Punch::Play() {
-  if (tween_ && PeltoTween::IsTweening(tween_)) PeltoTween::Cancella(tween_);
-  tween_ = PeltoTween::Punch(&gameObject(), scalaDaRaggiungere, scalaIniziale_, tempo,
-                             std::make_shared<const engine::Curve>(curvaAnimazione));
-}
-
-void Punch::Reflect(engine::Reflector<Punch>& r) {
-  r.Field("onStart", &Punch::onStart)
-      .Field("onEnable", &Punch::onEnable)
-      .Field("scalaDaRaggiungere", &Punch::scalaDaRaggiungere)
-      .Field("tempo", &Punch::tempo)
-      .Field("curvaAnimazione", &Punch::curvaAnimazione)
-      .Method("Play", &Punch::Play);
-}
-
-// ---- SquashStretch ----
-
-namespace {
-float Componente(const Vector3& v, Asse a) {
-  switch (a) {
-    case Asse::X: return v.x;
-    case Asse::Y: return v.y;
-    default: return v.z;
-  }
-}
-Vector3 Versore(Asse a) {
-  switch (a) {
-    case Asse::X: return Vector3::right();
-    case Asse::Y: return Vector3::up();
-    default: return Vector3::forward();
-  }
-}
-}  // namespace
-
-SquashStretch::SquashStretch() { velocita = 1; }
-
-void SquashStretch::Reset() { curva = CurvaOnda(); }
-
-void SquashStretch::BottonePlayOneShot() {
-  if (!engine::Application::isPlaying()) {
-    engine::LogWarning("Scala: Vai in Play mode!");
-    return;
-  }
-  PlayOneShot();
-}
-
-void SquashStretch::Start() {
-  scalaIniziale_ = transform().localScale();
-  posizioneIniziale_ = transform().localPosition();
-  if (scalaIniziale_.x != scalaIniziale_.y) engine::LogWarning("SQUASH & STRETCH: non usare scale non uniformi!!!");
-  volume_ = scalaIniziale_.x * scalaIniziale_.x * scalaIniziale_.x;
-  posizionePrecedente_ = transform().position();
-}
-
-void SquashStretch::Applica() {
-  const float s = scalaIniziale_.y;
-  const float m = std::max(modificatore, 1.0f);
-  float scalaAsse = s;
-  if (stretch > 0) scalaAsse = s + (s * m - s) * std::min(stretch, 1.0f);
-  else if (stretch < 0) scalaAsse = s + (s / m - s) * std::min(-stretch, 1.0f);
-  const float altra = scalaAsse > 0 ? std::sqrt(volume_ / scalaAsse) : 0.0f;
-  Vector3 scala(altra, altra, altra);
-  switch (asse) {
-    case Asse::X: scala.x = scalaAsse; break;
-    case Asse::Y: scala.y = scalaAsse; break;
-    default: scala.z = scalaAsse; break;
-  }
-  transform().SetLocalScale(scala);
-  if (mantieniPivotAllaBase) {
-    // Half the change of length along the axis, so that the lower end stays where it was (for a
-    // centred pivot), for stretches and squashes alike.
-    transform().SetLocalPosition(posizioneIniziale_ + Versore(asse) * ((scalaAsse - s) * 0.5f));
-  }
-}
-
-void SquashStretch::Update() {
-  if (isVelocityBased) {
-    const Vector3 pos = transform().position();
-    stretchTarget_ = Componente(pos - posizionePrecedente_, asse) * direzioneAsse;
-    stretch += (stretchTarget_ - stretch) * std::min(1.0f, engine::Time::deltaTime() * velocitaLerpVelocityBased);
-    Applica();
-    posizionePrecedente_ = transform().position();
-    return;
-  }
-  if (!isPlaying) {
-    Applica();
-    return;
-  }
-  float valore;
-  if (!Avanza(DeltaTempo(), valore)) return;
-  stretch = valore;
-  Applica();
-}
-
-void SquashStretch::PosaDiRiposo() {
-  stretch = curva.Evaluate(0);
-  Applica();
-}
-
-void SquashStretch::Reflect(engine::Reflector<SquashStretch>& r) {
-  r.Field("stretch", &SquashStretch::stretch)
-      .Field("modificatore", &SquashStretch::modificatore)
-      .Field("asse", &SquashStretch::asse)
-      .Field("mantieniPivotAllaBase", &SquashStretch::mantieniPivotAllaBase)
-      .Field("isVelocityBased", &SquashStretch::isVelocityBased)
-      .Field("velocitaLerpVelocityBased", &SquashStretch::velocitaLerpVelocityBased)
-      .Field("direzioneAsse", &SquashStretch::direzioneAsse);
-}
 
 // ---- SpriteMotionBlur ----
 
@@ -282,20 +157,13 @@ void SpriteMotionBlur::DisattivaSamples() {
 }
 
 void SpriteMotionBlur::Reflect(engine::Reflector<SpriteMotionBlur>& r) {
-  r.Field("numeroSamples", &SpriteMotionBlur::numeroSamples)
-      .Field("frequenzaSampling", &SpriteMotionBlur::frequenzaSampling)
-      .Field("posizione", &SpriteMotionBlur::posizione)
-      .Field("scala", &SpriteMotionBlur::scala)
-      .Field("rotazione", &SpriteMotionBlur::rotazione)
-      .Field("disegnaSopra", &SpriteMotionBlur::disegnaSopra)
-      .Field("inizializzato", &SpriteMotionBlur::inizializzato)
-      .Method("ImpostaPosizioneSamples", &SpriteMotionBlur::ImpostaPosizioneSamples)
+  ENGINE_FIELDS(r, numeroSamples, frequenzaSampling, posizione, scala, rotazione, disegnaSopra,
+                inizializzato);
+  r.Method("ImpostaPosizioneSamples", &SpriteMotionBlur::ImpostaPosizioneSamples)
       .Method("ImpostaScalaSamples", &SpriteMotionBlur::ImpostaScalaSamples)
       .Method("ImpostaRotazioneSamples", &SpriteMotionBlur::ImpostaRotazioneSamples)
       .Method("DistruggiSamples", &SpriteMotionBlur::DistruggiSamples)
       .Method("DisattivaSamples", &SpriteMotionBlur::DisattivaSamples);
+  r.Limit(&SpriteMotionBlur::numeroSamples, 0, 64);
 }
-
-ENGINE_REGISTER_COMPONENT(Punch, engine::Component)
-ENGINE_REGISTER_COMPONENT(SquashStretch, CicloProgresso)
 ENGINE_REGISTER_COMPONENT(SpriteMotionBlur, engine::Component)
