@@ -7,4 +7,6 @@ void EventoAnimazione::Reflect(engine::Reflector<EventoAnimazione>& r) {
   ENGINE_FIELDS(r, percentualeProgresso, evento);
 }
 
+ENGINE_REGISTER_TYPE(ListaTODO)
+ENGINE_REGISTER_TYPE(EventoAnimazione)
 ENGINE_REGISTER_COMPONENT(CostruttoreMenu, engine::Component)

@@ -265,6 +265,7 @@ void SuonoVariaConVelocita::Reflect(engine::Reflector<SuonoVariaConVelocita>& r)
                 pitch, pitchMinimo, pitchMassimo, audioSource, target);
 }
 
+ENGINE_REGISTER_TYPE(SuonoCollisione::TagConsentite)
 ENGINE_REGISTER_COMPONENT(AudioManager, engine::Component)
 ENGINE_REGISTER_COMPONENT(SuonoCollisione, engine::Component)
 ENGINE_REGISTER_COMPONENT(SuonoOnCollision, engine::Component)

@@ -46,6 +46,7 @@ void ValoreDifficolta::Reflect(engine::Reflector<ValoreDifficolta>& r) {
   ENGINE_FIELDS(r, valoreEasy, valoreMedium, valoreHard);
 }
 
+ENGINE_REGISTER_TYPE(ValoreDifficolta)
 ENGINE_REGISTER_ENUM(Giocatore)
 ENGINE_REGISTER_ENUM(Difficolta)
 ENGINE_REGISTER_ENUM(TipoCalcoloDifficolta)

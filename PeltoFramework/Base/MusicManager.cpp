@@ -238,4 +238,5 @@ void MusicManager::Reflect(engine::Reflector<MusicManager>& r) {
       .Method("FermaCoroutineMultimedia", &MusicManager::FermaCoroutineMultimedia);
 }
 
+ENGINE_REGISTER_TYPE(MusicManager::Debug)
 ENGINE_REGISTER_COMPONENT(MusicManager, engine::Component)

@@ -183,6 +183,8 @@ void FpsCounter::Reflect(engine::Reflector<FpsCounter>& r) {
   r.Method("Aggiorna", &FpsCounter::Aggiorna);
 }
 
+ENGINE_REGISTER_TYPE(Opzioni)
+ENGINE_REGISTER_TYPE(ImpostazioniRenderPipeline)
 ENGINE_REGISTER_COMPONENT(OpzioniGrafiche, Opzioni)
 ENGINE_REGISTER_COMPONENT(OpzioniAudio, Opzioni)
 ENGINE_REGISTER_COMPONENT(OpzioniManager, engine::Component)

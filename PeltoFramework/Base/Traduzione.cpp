@@ -249,6 +249,10 @@ void Versione::Reflect(engine::Reflector<Versione>& r) {
   ENGINE_FIELDS(r, stringaVersione, majorVersion, minorVersion, hotfixVersion);
 }
 
+ENGINE_REGISTER_TYPE(Traduzione)
+ENGINE_REGISTER_TYPE(StringaTradotta)
+ENGINE_REGISTER_TYPE(Traduzione_UI::ListaTraduzioni)
+ENGINE_REGISTER_TYPE(Versione)
 ENGINE_REGISTER_COMPONENT(Traduzione_UI, engine::Component)
 ENGINE_REGISTER_COMPONENT(ScrittaScherzosa, engine::Component)
 ENGINE_REGISTER_COMPONENT(SimulaLinguaggio, engine::Component)

@@ -81,4 +81,7 @@ void Sfera::Reflect(engine::Reflector<Sfera>& r) {
 
 void Linea::Reflect(engine::Reflector<Linea>& r) { ENGINE_FIELDS(r, puntoA, puntoB); }
 
+ENGINE_REGISTER_TYPE(Box)
+ENGINE_REGISTER_TYPE(Sfera)
+ENGINE_REGISTER_TYPE(Linea)
 ENGINE_REGISTER_ENUM(Box::TipoBox)

@@ -48,4 +48,4 @@ void CurvaBezier::Reflect(engine::Reflector<CurvaBezier>& r) {
                 puntoInizialeTransform, manigliaInizialeTransform, manigliaFinaleTransform,
                 puntoFinaleTransform);
 }
-
+ENGINE_REGISTER_TYPE(CurvaBezier)

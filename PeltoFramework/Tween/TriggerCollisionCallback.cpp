@@ -128,6 +128,11 @@ void DebugCallback::ZZZ_DebugTest(std::string) {}
 void DebugCallback::Reflect(engine::Reflector<DebugCallback>& r) { r.Method("ZZZ_DebugTest", &DebugCallback::ZZZ_DebugTest); }
 void BuildCallback::Reflect(engine::Reflector<BuildCallback>&) {}
 
+ENGINE_REGISTER_TYPE(TriggerCollisionCallback::TagDaComparare)
+ENGINE_REGISTER_TYPE(TriggerCollisionCallback::EventiTrigger3D)
+ENGINE_REGISTER_TYPE(TriggerCollisionCallback::EventiCollisione3D)
+ENGINE_REGISTER_TYPE(TriggerCollisionCallback::EventiTrigger2D)
+ENGINE_REGISTER_TYPE(TriggerCollisionCallback::EventiCollisione2D)
 ENGINE_REGISTER_ENUM(TriggerCollisionCallback::Dimensioni)
 ENGINE_REGISTER_COMPONENT(TriggerCollisionCallback, engine::Component)
 ENGINE_REGISTER_COMPONENT(VisibileCallback, engine::Component)

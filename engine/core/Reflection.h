@@ -648,7 +648,9 @@ struct Registrar {
     std::lock_guard lock(ReflectionMutex());
     TypeInfo& t = TypeOf<T>();
     if constexpr (kIsRecord<T>) {
-      return;  // described on first use
+      // Described on first use (just now, by TypeOf); a record registered with its base keeps it.
+      if constexpr (!std::is_void_v<Base>) t.base = &TypeOf<Base>();
+      return;
     } else {
       if (t.registered) return;
       if constexpr (!std::is_void_v<Base>) t.base = &TypeOf<Base>();
@@ -703,7 +705,11 @@ class ResetOnCopy : public T {
  public:
   ResetOnCopy() = default;
   ResetOnCopy(const ResetOnCopy&) : T() {}
-  ResetOnCopy& operator=(const ResetOnCopy&) { return *this; }
+  // Assignment is plain assignment (components are never assigned; members are, to each other).
+  ResetOnCopy& operator=(const ResetOnCopy& o) {
+    static_cast<T&>(*this) = static_cast<const T&>(o);
+    return *this;
+  }
   template <class U>
     requires std::is_assignable_v<T&, U&&> && (!std::is_same_v<std::remove_cvref_t<U>, ResetOnCopy>)
   ResetOnCopy& operator=(U&& v) {
@@ -717,7 +723,10 @@ class ResetOnCopy<T, false> {
   ResetOnCopy() = default;
   ResetOnCopy(const T& v) : value_(v), initial_(v) {}
   ResetOnCopy(const ResetOnCopy& o) : value_(o.initial_), initial_(o.initial_) {}
-  ResetOnCopy& operator=(const ResetOnCopy&) { return *this; }
+  ResetOnCopy& operator=(const ResetOnCopy& o) {
+    value_ = o.value_;
+    return *this;
+  }
   ResetOnCopy& operator=(const T& v) {
     value_ = v;
     return *this;
@@ -746,7 +755,8 @@ class ResetOnCopy<T, false> {
 // Registers a component type and its base (checked to be a base at compile time).
 #define ENGINE_REGISTER_COMPONENT(Type, Base) \
   static ::engine::detail::Registrar<Type, Base> ENGINE_CONCAT(engine_registrar_, __LINE__);
-// Kept for old call sites: records need no registration (they are described on first use).
+// Records need no registration to be authored (they are described on first use); this makes one
+// findable by name (TypeRegistry::Find) from start-up.
 #define ENGINE_REGISTER_TYPE(Type) \
   static ::engine::detail::Registrar<Type, void> ENGINE_CONCAT(engine_registrar_, __LINE__);
 // ENGINE_REGISTER_ENUM(Giocatore): findable by name before its first use; value names derived.

@@ -427,6 +427,10 @@ void WheelJoint2D::Reflect(Reflector<WheelJoint2D>& r) {
 
 }  // namespace engine
 
+ENGINE_REGISTER_TYPE(engine::JointMotor2D)
+ENGINE_REGISTER_TYPE(engine::JointAngleLimits2D)
+ENGINE_REGISTER_TYPE(engine::JointTranslationLimits2D)
+ENGINE_REGISTER_TYPE(engine::JointSuspension2D)
 ENGINE_REGISTER_COMPONENT(engine::Joint2D, engine::Component)
 ENGINE_REGISTER_COMPONENT(engine::AnchoredJoint2D, engine::Joint2D)
 ENGINE_REGISTER_COMPONENT(engine::HingeJoint2D, engine::AnchoredJoint2D)

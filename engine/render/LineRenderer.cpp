@@ -284,6 +284,7 @@ void TrailRenderer::Reflect(Reflector<TrailRenderer>& r) {
   r.Method("Clear", &TrailRenderer::Clear);
 }
 
+ENGINE_REGISTER_TYPE(engine::Gradient)
 ENGINE_REGISTER_COMPONENT(engine::LineRenderer, engine::Renderer)
 ENGINE_REGISTER_COMPONENT(engine::TrailRenderer, engine::Renderer)
 

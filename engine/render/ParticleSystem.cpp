@@ -359,6 +359,12 @@ void FieldCodec<MinMaxGradient>::Read(MinMaxGradient& out, const Data& d, LoadCo
   out = MinMaxGradient(c);
 }
 
+ENGINE_REGISTER_TYPE(engine::ParticleSystem::MainModule)
+ENGINE_REGISTER_TYPE(engine::ParticleSystem::Burst)
+ENGINE_REGISTER_TYPE(engine::ParticleSystem::EmissionModule)
+ENGINE_REGISTER_TYPE(engine::ParticleSystem::ShapeModule)
+ENGINE_REGISTER_TYPE(engine::ParticleSystem::ColorOverLifetimeModule)
+ENGINE_REGISTER_TYPE(engine::ParticleSystem::SizeOverLifetimeModule)
 ENGINE_REGISTER_ENUM(engine::ParticleSystemSimulationSpace)
 ENGINE_REGISTER_ENUM(engine::ParticleSystemShapeType)
 ENGINE_REGISTER_ENUM(engine::ParticleSystemStopBehavior)

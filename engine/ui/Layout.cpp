@@ -559,6 +559,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
 
 }  // namespace engine
 
+ENGINE_REGISTER_TYPE(engine::RectOffset)
 ENGINE_REGISTER_ENUM(engine::GridCorner)
 ENGINE_REGISTER_ENUM(engine::GridAxis)
 ENGINE_REGISTER_ENUM(engine::GridConstraint)

@@ -196,5 +196,8 @@ void Selectable::Reflect(Reflector<Selectable>& r) {
 
 }  // namespace engine
 
+ENGINE_REGISTER_TYPE(engine::ColorBlock)
+ENGINE_REGISTER_TYPE(engine::SpriteState)
+ENGINE_REGISTER_TYPE(engine::AnimationTriggers)
 ENGINE_REGISTER_ENUM(engine::SelectableTransition)
 ENGINE_REGISTER_COMPONENT(engine::Selectable, engine::Component)

@@ -48,5 +48,6 @@ void OmbraLineRenderer::Reflect(engine::Reflector<OmbraLineRenderer>& r) {
   ENGINE_FIELDS(r, target, modalita, offset, overrideX, overrideY, overrideZ, usaBordo, spessoreBordo);
 }
 
+ENGINE_REGISTER_TYPE(OmbraLineRenderer::ComponenteOverride)
 ENGINE_REGISTER_ENUM(OmbraLineRenderer::ModalitaOmbra)
 ENGINE_REGISTER_COMPONENT(OmbraLineRenderer, engine::Component)

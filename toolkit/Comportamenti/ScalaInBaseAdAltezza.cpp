@@ -40,4 +40,5 @@ void ScalaInBaseAdAltezza::Reflect(engine::Reflector<ScalaInBaseAdAltezza>& r) {
   ENGINE_FIELDS(r, asse, intervalli);
   r.Method("AggiungiElemento", &ScalaInBaseAdAltezza::AggiungiElemento);
 }
+ENGINE_REGISTER_TYPE(ScalaInBaseAdAltezza::IntervalloScala)
 ENGINE_REGISTER_COMPONENT(ScalaInBaseAdAltezza, engine::Component)

@@ -60,4 +60,5 @@ void Segui::Reflect(engine::Reflector<Segui>& r) {
   ENGINE_FIELDS(r, target, velocitaFollow, isShadow, bloccaAssi, copiaRotazione);
 }
 
+ENGINE_REGISTER_TYPE(Segui::AssiBloccate)
 ENGINE_REGISTER_COMPONENT(Segui, engine::Component)

@@ -193,5 +193,6 @@ void Shaker::Reflect(engine::Reflector<Shaker>& r) {
       .Method("OneShotInspector", &Shaker::OneShotInspector);
 }
 
+ENGINE_REGISTER_TYPE(OneShotShake)
 ENGINE_REGISTER_ENUM(Shaker::TipoRicercaVolumi)
 ENGINE_REGISTER_COMPONENT(Shaker, engine::Component)

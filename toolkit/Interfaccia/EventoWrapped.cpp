@@ -18,4 +18,4 @@ void EventoWrapped::RemoveRuntimeListener(engine::ListenerId funzione) {
 }
 
 void EventoWrapped::Reflect(engine::Reflector<EventoWrapped>& r) { ENGINE_FIELDS(r, evento); }
-
+ENGINE_REGISTER_TYPE(EventoWrapped)

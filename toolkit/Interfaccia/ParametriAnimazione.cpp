@@ -14,4 +14,4 @@ engine::Curve ParametriAnimazione::CurvaPredefinita() {
 void ParametriAnimazione::Reflect(engine::Reflector<ParametriAnimazione>& r) {
   ENGINE_FIELDS(r, delay, durata, curva);
 }
-
+ENGINE_REGISTER_TYPE(ParametriAnimazione)

@@ -223,4 +223,6 @@ void Touchable::Reflect(engine::Reflector<Touchable>& r) {
   r.Limit(&Touchable::tocchiMassimiConsentiti, 0, 20).Limit(&Touchable::tocchiMassimiConsentitiSuQuestoTouchable, 0, 20);
 }
 
+ENGINE_REGISTER_TYPE(EventiTocco)
+ENGINE_REGISTER_TYPE(EventiGesture)
 ENGINE_REGISTER_COMPONENT(Touchable, engine::Component)

@@ -84,8 +84,19 @@ class Pezzo : public Component {
 };
 }  // namespace gioco_b
 
+// A record registered by name with its base (the older form; new records say r.Base<>()).
+struct Opzione {
+  int livello = 0;
+  static void Reflect(Reflector<Opzione>& r) { ENGINE_FIELDS(r, livello); }
+};
+struct OpzioneSuono : Opzione {
+  float volume = 1;
+  static void Reflect(Reflector<OpzioneSuono>& r) { ENGINE_FIELDS(r, volume); }
+};
+
 }  // namespace authoring
 
+ENGINE_REGISTER_COMPONENT(authoring::OpzioneSuono, authoring::Opzione)
 ENGINE_REGISTER_COMPONENT(authoring::Cannone, engine::Component)
 ENGINE_REGISTER_COMPONENT(authoring::ConRiferimento, engine::Component)
 ENGINE_REGISTER_COMPONENT(authoring::gioco_a::Pezzo, engine::Component)
@@ -154,6 +165,38 @@ TEST_F(AuthoringTest, RecordsAndEnumerationsAreNamedPlainlyWithoutARegistrationL
             "T.json: R: unknown component type \"Dimenticato\"");
   EXPECT_EQ(ErrorOf(R"({"name": "R", "components": [{"type": "ConRiferimento", "altro": {"ref": "/"}}]})"),
             "T.json: R: ConRiferimento.altro: the referenced object has no Dimenticato");
+}
+
+TEST(ResetOnCopyTest, ACopyStartsFreshWhileAssignmentAssigns) {
+  struct Run {
+    int n = 5;
+    std::vector<int> v;
+  };
+  ResetOnCopy<Run> a;
+  a.n = 9;
+  a.v = {1};
+  ResetOnCopy<Run> b(a);
+  EXPECT_EQ(b.n, 5);
+  EXPECT_TRUE(b.v.empty());
+  b = a;
+  EXPECT_EQ(b.n, 9) << "assigning one member to another assigns";
+  b = {};
+  EXPECT_EQ(b.n, 5);
+
+  ResetOnCopy<bool> visibile = true;
+  visibile = false;
+  ResetOnCopy<bool> copia(visibile);
+  EXPECT_TRUE(copia) << "a copy starts from the initial value, not from false";
+  ResetOnCopy<int> x = 3, y = 0;
+  y = x;
+  EXPECT_EQ(y.get(), 3);
+}
+
+TEST(RegisteredRecordTest, ARecordRegisteredWithItsBaseIsFoundWithTheBaseFields) {
+  const TypeInfo* t = TypeRegistry::Find("OpzioneSuono");
+  ASSERT_NE(t, nullptr);
+  EXPECT_NE(t->FindField("volume"), nullptr);
+  EXPECT_NE(t->FindField("livello"), nullptr);
 }
 
 TEST_F(AuthoringTest, AuthoredValuesOutsideTheirBoundsAreRefused) {
