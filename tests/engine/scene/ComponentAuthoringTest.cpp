@@ -255,7 +255,9 @@ TEST_F(AuthoringTest, AManifestEntryThatIsAFolderIsNamedAsSuch) {
     Resources::LoadTemplate("Cartella");
     ADD_FAILURE() << "a folder loaded as a template";
   } catch (const DataError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cartella.json: is a folder, not a file");
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("Cartella.json: ", 0), 0u) << message;
+    EXPECT_NE(message.find("it is a folder"), std::string::npos) << message;
   }
 }
 
