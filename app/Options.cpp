@@ -33,12 +33,14 @@ std::string Joined(const std::vector<std::string>& items) {
 const char* Usage() {
   return "usage: ludoverra [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
          "                 [--input-script FILE] [--log FILE] [--seed N] [--scene NAME] [--set key=value]\n"
+         "                 [--game ID [--vs-cpu LEVEL | --difficulty LEVEL]] [--list-games]\n"
          "                 [--game ID [--vs-cpu Easy|Medium|Hard | --difficulty Easy|Medium|Hard]] [--list-games]";
 }
 
 const char* Help() {
   return "usage: ludoverra [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
          "                 [--input-script FILE] [--log FILE] [--seed N] [--scene NAME] [--set key=value]\n"
+         "                 [--game ID [--vs-cpu LEVEL | --difficulty LEVEL]] [--list-games]\n"
          "  --headless           no window and no audio device; fixed frame time\n"
          "  --frames N           quit after N frames\n"
          "  --screenshot FILE    write a PNG of the last frame\n"
@@ -48,6 +50,10 @@ const char* Help() {
          "  --seed N             seed of the random generator (0 to 4294967295)\n"
          "  --scene NAME         start in the named scene\n"
          "  --set key=value      override a setting (repeatable)\n"
+         "  --game ID            open that minigame for two people (headless: end with its result line)\n"
+         "  --vs-cpu LEVEL       with --game: against the computer, LEVEL Easy, Medium or Hard\n"
+         "  --difficulty LEVEL   with --game: a single-player game at LEVEL (Medium when not given)\n"
+         "  --list-games         print the catalogue: id, playable or hidden, single or two, name\n"
          "  --help, -h           this text\n"
          "exit codes: 0 done, 1 failed while running, 2 bad argument or unusable file";
 }
