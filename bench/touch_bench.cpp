@@ -3,45 +3,12 @@
 // 10 fingers held and moving. Counters: heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestHarness.h"
 #include "toolkit/Tocco/Touchable.h"
-
-namespace {
-std::atomic<long long> g_allocazioni{0};
-}
-
-// The counting allocator hands out malloc'ed memory that the matching deletes free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* Alloca(std::size_t n) noexcept {
-  g_allocazioni.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Alloca(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Alloca(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "bench/ContaAllocazioni.h"
 
 namespace {
 
@@ -99,17 +66,16 @@ void BM_CicloTocchi(benchmark::State& state) {
   for (int d = 0; d < dita; ++d) h.FingerDown(d, {60.0f + 60.0f * d, 200.0f + 80.0f * d});
   h.Step(2);
 
-  long long allocazioni = 0;
+  ContaAllocazioni conta;
   int frame = 0;
   for (auto _ : state) {
     const float scosta = (frame++ % 2) ? 1.0f : -1.0f;
     for (int d = 0; d < dita; ++d) h.FingerMove(d, {60.0f + 60.0f * d + scosta, 200.0f + 80.0f * d});
-    const long long prima = g_allocazioni.load(std::memory_order_relaxed);
+    conta.Prima();
     h.Step();
-    allocazioni += g_allocazioni.load(std::memory_order_relaxed) - prima;
+    conta.Dopo();
   }
-  state.counters["alloc/frame"] =
-      benchmark::Counter(static_cast<double>(allocazioni), benchmark::Counter::kAvgIterations);
+  conta.Riporta(state);
 }
 
 }  // namespace

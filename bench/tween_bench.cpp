@@ -2,59 +2,14 @@
 // Counters: heap allocations per frame (per iteration).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
+#include "bench/ContaAllocazioni.h"
 
 namespace {
-std::atomic<long long> g_allocazioni{0};
-}
-
-// The counting allocator hands out malloc'ed memory that the matching deletes free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* Alloca(std::size_t n) noexcept {
-  g_allocazioni.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Alloca(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Alloca(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
-// Allocations made while the iterations ran, per iteration, as the "alloc/frame" counter.
-class ContaAllocazioni {
- public:
-  void Prima() { prima_ = g_allocazioni.load(std::memory_order_relaxed); }
-  void Dopo() { totale_ += g_allocazioni.load(std::memory_order_relaxed) - prima_; }
-  void Riporta(benchmark::State& state) const {
-    state.counters["alloc/frame"] = benchmark::Counter(static_cast<double>(totale_), benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  long long prima_ = 0, totale_ = 0;
-};
 
 std::vector<engine::GameObject*> Oggetti(int n) {
   std::vector<engine::GameObject*> v;

@@ -13,7 +13,6 @@
 
 namespace engine {
 class Camera;
-class SpriteRenderer;
 }  // namespace engine
 
 // Pins the object to chosen edges of a camera's view (plus a world offset).

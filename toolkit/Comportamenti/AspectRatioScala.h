@@ -13,7 +13,6 @@
 
 namespace engine {
 class Camera;
-class SpriteRenderer;
 }  // namespace engine
 
 // Sizes a backdrop (a child of a perspective camera) to fill its view.

@@ -11,11 +11,6 @@
 #include "engine/platform/Application.h"
 #include "toolkit/Interfaccia/EventoWrapped.h"
 
-namespace engine {
-class Camera;
-class SpriteRenderer;
-}  // namespace engine
-
 // Keeps its object active at the first frame only when the game runs on the given platform.
 class AttivaSePlatform : public engine::Component {
  public:

@@ -5,11 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
-namespace engine {
-class Rigidbody;
-class Rigidbody2D;
-}  // namespace engine
-
 // BloccaRotazione holds a node's world rotation.
 class BloccaRotazione : public engine::Component {
  public:

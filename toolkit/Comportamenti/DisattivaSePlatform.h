@@ -11,11 +11,6 @@
 #include "engine/platform/Application.h"
 #include "toolkit/Interfaccia/EventoWrapped.h"
 
-namespace engine {
-class Camera;
-class SpriteRenderer;
-}  // namespace engine
-
 // Deactivates its object at the first frame when the game runs on the given platform.
 class DisattivaSePlatform : public engine::Component {
  public:

@@ -5,11 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
-namespace engine {
-class Rigidbody;
-class Rigidbody2D;
-}  // namespace engine
-
 // When a limit runs: each frame, late in each frame, each physics step, or only when called.
 enum class TipoUpdate : int { Update = 0, LateUpdate = 1, FixedUpdate = 2, Nessuno = 3 };
 

@@ -5,11 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
-namespace engine {
-class Rigidbody;
-class Rigidbody2D;
-}  // namespace engine
-
 // LookAt turns an object toward (or away from) a target.
 class LookAt : public engine::Component {
  public:

@@ -5,11 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
-namespace engine {
-class Rigidbody;
-class Rigidbody2D;
-}  // namespace engine
-
 // ModificaAsse pins world coordinates.
 class ModificaAsse : public engine::Component {
  public:

@@ -8,12 +8,7 @@
 #include "engine/math/Math.h"
 
 namespace engine {
-class GameObject;
 class LineRenderer;
-class Rigidbody;
-class Sprite;
-class SpriteRenderer;
-struct Collision;
 }  // namespace engine
 
 // A line that copies another line, shifted or with fixed coordinates.

@@ -8,13 +8,6 @@
 #include "engine/core/Reflection.h"
 #include "toolkit/Comportamenti/CicloProgresso.h"
 
-namespace engine {
-class GameObject;
-class Sprite;
-class SpriteRenderer;
-class Transform;
-}  // namespace engine
-
 // One uniform scale pulse (on demand, at the first frame or whenever enabled).
 class Punch : public engine::Component {
  public:

@@ -8,12 +8,8 @@
 #include "engine/math/Math.h"
 
 namespace engine {
-class GameObject;
-class LineRenderer;
-class Rigidbody;
 class Sprite;
 class SpriteRenderer;
-struct Collision;
 }  // namespace engine
 
 // An object showing a random, or cycling, sprite from a list.

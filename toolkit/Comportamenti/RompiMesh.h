@@ -9,10 +9,7 @@
 
 namespace engine {
 class GameObject;
-class LineRenderer;
 class Rigidbody;
-class Sprite;
-class SpriteRenderer;
 struct Collision;
 }  // namespace engine
 

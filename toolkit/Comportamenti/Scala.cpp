@@ -14,14 +14,6 @@ using engine::Vector3;
 
 namespace {
 constexpr float kEps = 1e-5f;
-
-float& Componente(Vector3& v, Asse a) {
-  switch (a) {
-    case Asse::X: return v.x;
-    case Asse::Y: return v.y;
-    default: return v.z;
-  }
-}
 }  // namespace
 
 // ---- Scala ----

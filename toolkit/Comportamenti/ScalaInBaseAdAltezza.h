@@ -11,11 +11,6 @@
 #include "engine/platform/Application.h"
 #include "toolkit/Interfaccia/EventoWrapped.h"
 
-namespace engine {
-class Camera;
-class SpriteRenderer;
-}  // namespace engine
-
 // Scales the object by its world coordinate along one axis.
 class ScalaInBaseAdAltezza : public engine::Component {
  public:

@@ -8,12 +8,7 @@
 #include "engine/math/Math.h"
 
 namespace engine {
-class GameObject;
-class LineRenderer;
-class Rigidbody;
-class Sprite;
 class SpriteRenderer;
-struct Collision;
 }  // namespace engine
 
 // A group of sprites faded or tinted together.

@@ -8,12 +8,7 @@
 #include "engine/math/Math.h"
 
 namespace engine {
-class GameObject;
-class LineRenderer;
-class Rigidbody;
-class Sprite;
 class SpriteRenderer;
-struct Collision;
 }  // namespace engine
 
 // A sliced sprite stretched between two anchors (a bar, a cord, a bridge).

@@ -8,13 +8,6 @@
 #include "engine/core/Reflection.h"
 #include "toolkit/Comportamenti/CicloProgresso.h"
 
-namespace engine {
-class GameObject;
-class Sprite;
-class SpriteRenderer;
-class Transform;
-}  // namespace engine
-
 // Deforms a uniformly scaled object along one axis keeping its volume, driven by the progress
 // cycle's curve or by the object's own motion.
 class SquashStretch : public CicloProgresso {
