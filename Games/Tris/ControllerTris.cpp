@@ -231,20 +231,11 @@ int ControllerTris::MettilaDoveVuoi() const {
 }
 
 void ControllerTris::Reflect(engine::Reflector<ControllerTris>& r) {
-  r.Field("tempoAttesa", &ControllerTris::tempoAttesa)
-      .Field("turno", &ControllerTris::turno)
-      .Field("posizioniGriglia", &ControllerTris::posizioniGriglia)
-      .Field("trisTransform", &ControllerTris::trisTransform)
-      .Field("containerSegni", &ControllerTris::containerSegni)
-      .Field("pool_X", &ControllerTris::pool_X)
-      .Field("pool_O", &ControllerTris::pool_O)
-      .Field("righeBianche", &ControllerTris::righeBianche)
-      .Field("suonoSegno", &ControllerTris::suonoSegno)
-      .Field("suonoRigaBianca", &ControllerTris::suonoRigaBianca)
-      .Field("telecamera", &ControllerTris::telecamera);
+  ENGINE_FIELDS(r, tempoAttesa, turno, posizioniGriglia, trisTransform, containerSegni, pool_X, pool_O, righeBianche,
+                suonoSegno, suonoRigaBianca, telecamera);
 }
 
 }  // namespace Quorvane::Vessaros::Tris
 
-ENGINE_REGISTER_ENUM(Quorvane::Vessaros::Tris::TipoTris, {{"VUOTO", 0}, {"X", 1}, {"O", 2}})
+ENGINE_REGISTER_ENUM(Quorvane::Vessaros::Tris::TipoTris)
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Tris::ControllerTris, Quorvane::Vessaros::ControllerLivello)

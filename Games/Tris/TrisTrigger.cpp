@@ -12,9 +12,8 @@ void TrisTrigger::OnTap() {
 }
 
 void TrisTrigger::Reflect(engine::Reflector<TrisTrigger>& r) {
-  r.Field("controllerLivello", &TrisTrigger::controllerLivello)
-      .Field("numeroCella", &TrisTrigger::numeroCella)
-      .Method("OnTap", &TrisTrigger::OnTap);
+  ENGINE_FIELDS(r, controllerLivello, numeroCella);
+  r.Method("OnTap", &TrisTrigger::OnTap);
 }
 
 }  // namespace Quorvane::Vessaros::Tris

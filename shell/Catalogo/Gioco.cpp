@@ -86,19 +86,9 @@ std::optional<Gioco> Catalogo::Trova(const std::string& id) {
 }
 
 void Gioco::Reflect(engine::Reflector<Gioco>& r) {
-  r.Field("id", &Gioco::id)
-      .Field("isSingle", &Gioco::isSingle)
-      .Field("includeInRelease", &Gioco::includeInRelease)
-      .Field("showMenuNextLevel", &Gioco::showMenuNextLevel)
-      .Field("skipDifficulty", &Gioco::skipDifficulty)
-      .Field("nome", &Gioco::nome)
-      .Field("descrizione", &Gioco::descrizione)
-      .Field("immagineHeader", &Gioco::immagineHeader)
-      .Field("coloreSfondoGioco", &Gioco::coloreSfondoGioco)
-      .Field("tutorialVideoUrl", &Gioco::tutorialVideoUrl)
-      .Field("tutorialVideoPreview", &Gioco::tutorialVideoPreview);
+  ENGINE_FIELDS(r, id, isSingle, includeInRelease, showMenuNextLevel, skipDifficulty, nome, descrizione, immagineHeader,
+                coloreSfondoGioco, tutorialVideoUrl, tutorialVideoPreview);
 }
 
 }  // namespace Quorvane::Vessaros
 
-ENGINE_REGISTER_TYPE(Quorvane::Vessaros::Gioco)

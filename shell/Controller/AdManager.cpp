@@ -23,9 +23,7 @@ engine::Routine AdManager::InitializeCo() {
 }
 
 void AdManager::Reflect(engine::Reflector<AdManager>& r) {
-  r.Field("eventoPreInizializzazione", &AdManager::eventoPreInizializzazione)
-      .Field("delayInizializzazione", &AdManager::delayInizializzazione)
-      .Field("simulaConnessioneAssente", &AdManager::simulaConnessioneAssente);
+  ENGINE_FIELDS(r, eventoPreInizializzazione, delayInizializzazione, simulaConnessioneAssente);
 }
 
 }  // namespace Quorvane::Vessaros

@@ -14,7 +14,7 @@ engine::Routine AutoNascondi::Nascondi() {
   TransizioneExtensionMethod::Scompari(&gameObject(), true);
 }
 
-void AutoNascondi::Reflect(engine::Reflector<AutoNascondi>& r) { r.Field("durata", &AutoNascondi::durata); }
+void AutoNascondi::Reflect(engine::Reflector<AutoNascondi>& r) { ENGINE_FIELDS(r, durata); }
 
 }  // namespace Quorvane::Vessaros
 

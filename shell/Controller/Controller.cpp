@@ -181,40 +181,13 @@ void Controller::AssegnaPuntoVittoria(Giocatore giocatore) {
 
 void Controller::Reflect(engine::Reflector<Controller>& r) {
   ReflectInit(r);
-  r.Field("CPU", &Controller::CPU)
-      .Field("impostazioneDifficolta", &Controller::impostazioneDifficolta)
-      .Field("controllerMenu", &Controller::controllerMenu)
-      .Field("UI", &Controller::UI)
-      .Field("UI_gruppoPunteggio", &Controller::UI_gruppoPunteggio)
-      .Field("UI_gruppoPunteggioSingle", &Controller::UI_gruppoPunteggioSingle)
-      .Field("UI_gruppoPunteggioTwo", &Controller::UI_gruppoPunteggioTwo)
-      .Field("UI_gruppoUscita", &Controller::UI_gruppoUscita)
-      .Field("posizionePunteggioInAlto", &Controller::posizionePunteggioInAlto)
-      .Field("posizionePunteggioInBasso", &Controller::posizionePunteggioInBasso)
-      .Field("posizionePunteggioInCentro", &Controller::posizionePunteggioInCentro)
-      .Field("posizioneEsciInAlto", &Controller::posizioneEsciInAlto)
-      .Field("posizioneEsciInBasso", &Controller::posizioneEsciInBasso)
-      .Field("posizioneEsciInCentro", &Controller::posizioneEsciInCentro)
-      .Field("scrittaPuntiROSSO", &Controller::scrittaPuntiROSSO)
-      .Field("scrittaPuntiBLU", &Controller::scrittaPuntiBLU)
-      .Field("scrittaPuntiSingle", &Controller::scrittaPuntiSingle)
-      .Field("turnoGiocatoreRosso", &Controller::turnoGiocatoreRosso)
-      .Field("turnoGiocatoreRossoBlocco", &Controller::turnoGiocatoreRossoBlocco)
-      .Field("turnoGiocatoreBlu", &Controller::turnoGiocatoreBlu)
-      .Field("turnoGiocatoreBluBlocco", &Controller::turnoGiocatoreBluBlocco)
-      .Field("mascheraScrollView", &Controller::mascheraScrollView)
-      .Field("cooldown", &Controller::cooldown)
-      .Field("fasciaPunteggi", &Controller::fasciaPunteggi)
-      .Field("coloreRosso", &Controller::coloreRosso)
-      .Field("coloreBlu", &Controller::coloreBlu)
-      .Field("loading", &Controller::loading)
-      .Field("callbackScenaChiusa", &Controller::callbackScenaChiusa)
-      .Field("menu", &Controller::menu)
-      .Field("vittoriaBlu", &Controller::vittoriaBlu)
-      .Field("vittoriaRossa", &Controller::vittoriaRossa)
-      .Field("vittoriaNone", &Controller::vittoriaNone)
-      .Field("suonoVittoria", &Controller::suonoVittoria)
-      .Method("TestAttivaCoolDown", &Controller::TestAttivaCoolDown)
+  ENGINE_FIELDS(r, CPU, impostazioneDifficolta, controllerMenu, UI, UI_gruppoPunteggio, UI_gruppoPunteggioSingle,
+                UI_gruppoPunteggioTwo, UI_gruppoUscita, posizionePunteggioInAlto, posizionePunteggioInBasso,
+                posizionePunteggioInCentro, posizioneEsciInAlto, posizioneEsciInBasso, posizioneEsciInCentro,
+                scrittaPuntiROSSO, scrittaPuntiBLU, scrittaPuntiSingle, turnoGiocatoreRosso, turnoGiocatoreRossoBlocco,
+                turnoGiocatoreBlu, turnoGiocatoreBluBlocco, mascheraScrollView, cooldown, fasciaPunteggi, coloreRosso,
+                coloreBlu, loading, callbackScenaChiusa, menu, vittoriaBlu, vittoriaRossa, vittoriaNone, suonoVittoria);
+  r.Method("TestAttivaCoolDown", &Controller::TestAttivaCoolDown)
       .Method("StopCooldown", &Controller::StopCooldown)
       .Method("ChiudiTurni", &Controller::ChiudiTurni)
       .Method("DisattivaMenu", &Controller::DisattivaMenu)
@@ -249,5 +222,5 @@ void Controller::Reflect(engine::Reflector<Controller>& r) {
 
 }  // namespace Quorvane::Vessaros
 
-ENGINE_REGISTER_ENUM(Quorvane::Vessaros::Controller::TipoMenuUI, {{"Completo", 0}, {"SoloUscita", 1}})
+ENGINE_REGISTER_ENUM(Quorvane::Vessaros::Controller::TipoMenuUI)
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Controller, engine::Component)

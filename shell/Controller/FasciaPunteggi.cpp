@@ -19,11 +19,7 @@ void FasciaPunteggi::Punto(Giocatore giocatore) {
 }
 
 void FasciaPunteggi::Reflect(engine::Reflector<FasciaPunteggi>& r) {
-  r.Field("controller", &FasciaPunteggi::controller)
-      .Field("scrittaPuntiRosso", &FasciaPunteggi::scrittaPuntiRosso)
-      .Field("scrittaPuntiBlu", &FasciaPunteggi::scrittaPuntiBlu)
-      .Field("immagineGiocatoreRosso", &FasciaPunteggi::immagineGiocatoreRosso)
-      .Field("immagineGiocatoreBlu", &FasciaPunteggi::immagineGiocatoreBlu);
+  ENGINE_FIELDS(r, controller, scrittaPuntiRosso, scrittaPuntiBlu, immagineGiocatoreRosso, immagineGiocatoreBlu);
 }
 
 }  // namespace Quorvane::Vessaros

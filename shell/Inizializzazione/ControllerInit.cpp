@@ -155,14 +155,9 @@ void Controller::ScrollToSinglePlayer() {
 }
 
 void Controller::ReflectInit(engine::Reflector<Controller>& r) {
-  r.Field("accensioni", &Controller::accensioni)
-      .Field("volumeMusica", &Controller::volumeMusica)
-      .Field("singleGamesContainer", &Controller::singleGamesContainer)
-      .Field("menuScrollView", &Controller::menuScrollView)
-      .Field("gameButtonsContainer", &Controller::gameButtonsContainer)
-      .Field("singleGameButtonsContainer", &Controller::singleGameButtonsContainer)
-      .Field("previousSessionCountOnEnterGame", &Controller::previousSessionCountOnEnterGame)
-      .Method("Esci", &Controller::Esci)
+  ENGINE_FIELDS(r, accensioni, volumeMusica, singleGamesContainer, menuScrollView, gameButtonsContainer,
+                singleGameButtonsContainer, previousSessionCountOnEnterGame);
+  r.Method("Esci", &Controller::Esci)
       .Method("OpenAppStore", &Controller::OpenAppStore)
       .Method("ScrollToSinglePlayer", &Controller::ScrollToSinglePlayer);
 }

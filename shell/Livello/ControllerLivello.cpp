@@ -144,25 +144,11 @@ void ControllerLivello::GameFinishedSingle(GameFinishedState gameFinishedState, 
 }
 
 void ControllerLivello::Reflect(engine::Reflector<ControllerLivello>& r) {
-  r.Field("CPU", &ControllerLivello::CPU)
-      .Field("impostazioneDifficolta", &ControllerLivello::impostazioneDifficolta)
-      .Field("gameRotationSinglePlayer", &ControllerLivello::gameRotationSinglePlayer)
-      .Field("gameRotationMultiplayerPlayer", &ControllerLivello::gameRotationMultiplayerPlayer)
-      .Field("gameRotation", &ControllerLivello::gameRotation)
-      .Field("punteggioPerVincere", &ControllerLivello::punteggioPerVincere)
-      .Field("punteggioRosso", &ControllerLivello::punteggioRosso)
-      .Field("punteggioBlu", &ControllerLivello::punteggioBlu)
-      .Field("controlliGiocatoreCPU", &ControllerLivello::controlliGiocatoreCPU)
-      .Field("canTap", &ControllerLivello::canTap)
-      .Field("inizializzato", &ControllerLivello::inizializzato)
-      .Field("vinto", &ControllerLivello::vinto)
-      .Field("differenzaDiPunteggioPerEstremiDifficolta", &ControllerLivello::differenzaDiPunteggioPerEstremiDifficolta)
-      .Field("intervalloDifficoltaEasy", &ControllerLivello::intervalloDifficoltaEasy)
-      .Field("intervalloDifficoltaMedium", &ControllerLivello::intervalloDifficoltaMedium)
-      .Field("intervalloDifficoltaHard", &ControllerLivello::intervalloDifficoltaHard)
-      .Field("difficoltaCalcolata", &ControllerLivello::difficoltaCalcolata)
-      .Field("difficoltaCalcolataInversa", &ControllerLivello::difficoltaCalcolataInversa)
-      .Method("Inizializza", &ControllerLivello::Inizializza);
+  ENGINE_FIELDS(r, CPU, impostazioneDifficolta, gameRotationSinglePlayer, gameRotationMultiplayerPlayer, gameRotation,
+                punteggioPerVincere, punteggioRosso, punteggioBlu, controlliGiocatoreCPU, canTap, inizializzato, vinto,
+                differenzaDiPunteggioPerEstremiDifficolta, intervalloDifficoltaEasy, intervalloDifficoltaMedium,
+                intervalloDifficoltaHard, difficoltaCalcolata, difficoltaCalcolataInversa);
+  r.Method("Inizializza", &ControllerLivello::Inizializza);
 }
 
 }  // namespace Quorvane::Vessaros

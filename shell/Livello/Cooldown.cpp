@@ -51,15 +51,7 @@ engine::Routine Cooldown::Conta(float rotation, std::function<void()> callback) 
 }
 
 void Cooldown::Reflect(engine::Reflector<Cooldown>& r) {
-  r.Field("durataSecondo", &Cooldown::durataSecondo)
-      .Field("suonoTic", &Cooldown::suonoTic)
-      .Field("suonoFischio", &Cooldown::suonoFischio)
-      .Field("overlay", &Cooldown::overlay)
-      .Field("tre", &Cooldown::tre)
-      .Field("due", &Cooldown::due)
-      .Field("uno", &Cooldown::uno)
-      .Field("via", &Cooldown::via)
-      .Field("isPlaying", &Cooldown::isPlaying);
+  ENGINE_FIELDS(r, durataSecondo, suonoTic, suonoFischio, overlay, tre, due, uno, via, isPlaying);
 }
 
 }  // namespace Quorvane::Vessaros

@@ -165,11 +165,8 @@ engine::Routine LoaderView::FadeOutCoverCo() {
 }
 
 void LoaderView::Reflect(engine::Reflector<LoaderView>& r) {
-  r.Field("loaderCover", &LoaderView::loaderCover)
-      .Field("loaderCoverCanvasGroup", &LoaderView::loaderCoverCanvasGroup)
-      .Field("fadeDuration", &LoaderView::fadeDuration)
-      .Field("coroutineQueue", &LoaderView::coroutineQueue)
-      .Method("FadeInCover", &LoaderView::FadeInCover)
+  ENGINE_FIELDS(r, loaderCover, loaderCoverCanvasGroup, fadeDuration, coroutineQueue);
+  r.Method("FadeInCover", &LoaderView::FadeInCover)
       .Method("FadeOutCover", &LoaderView::FadeOutCover)
       .Method("ShowCover", &LoaderView::ShowCover);
 }
@@ -195,7 +192,7 @@ engine::Routine MarbeckoLoaderView::FadeOutCoverCo() {
 }
 
 void MarbeckoLoaderView::Reflect(engine::Reflector<MarbeckoLoaderView>& r) {
-  r.Field("loaderCoverTransizione", &MarbeckoLoaderView::loaderCoverTransizione);
+  ENGINE_FIELDS(r, loaderCoverTransizione);
 }
 
 }  // namespace Quorvane::Shared::Loader
@@ -263,9 +260,8 @@ void VessarosLoaderView::OpenMenuWebViewTerms() {
 }
 
 void VessarosLoaderView::Reflect(engine::Reflector<VessarosLoaderView>& r) {
-  r.Field("menuStart", &VessarosLoaderView::menuStart)
-      .Field("menuWebView", &VessarosLoaderView::menuWebView)
-      .Method("OpenMenuWebViewPrivacyPolicy", &VessarosLoaderView::OpenMenuWebViewPrivacyPolicy)
+  ENGINE_FIELDS(r, menuStart, menuWebView);
+  r.Method("OpenMenuWebViewPrivacyPolicy", &VessarosLoaderView::OpenMenuWebViewPrivacyPolicy)
       .Method("OpenMenuWebViewTerms", &VessarosLoaderView::OpenMenuWebViewTerms);
 }
 

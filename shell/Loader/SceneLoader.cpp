@@ -138,7 +138,8 @@ void SceneLoader::AllScenesLoaded() {
 }
 
 void SceneLoader::Reflect(engine::Reflector<SceneLoader>& r) {
-  r.Field("autoLoad", &SceneLoader::autoLoad).Method("Initialize", &SceneLoader::Initialize).Method("Load", &SceneLoader::Load);
+  ENGINE_FIELDS(r, autoLoad);
+  r.Method("Initialize", &SceneLoader::Initialize).Method("Load", &SceneLoader::Load);
 }
 
 void Loader::Reflect(engine::Reflector<Loader>& r) { r.Method("SetActive", &Loader::SetActive); }

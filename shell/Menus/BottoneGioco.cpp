@@ -20,12 +20,10 @@ namespace Quorvane::Vessaros::Menus {
 using Quorvane::Shared::Log;
 
 void PosizioneOrdine::Reflect(engine::Reflector<PosizioneOrdine>& r) {
-  r.Field("nome", &PosizioneOrdine::nome).Field("posizione", &PosizioneOrdine::posizione);
+  ENGINE_FIELDS(r, nome, posizione);
 }
 
 // ---- BottoneGioco ----
-
-BottoneGioco::BottoneGioco(const BottoneGioco& o) : engine::Component(o), gameOrders(o.gameOrders), gioco(o.gioco) {}
 
 std::optional<int> BottoneGioco::Posizione(const std::string& ordine) const {
   for (const PosizioneOrdine& p : gameOrders)
@@ -54,7 +52,8 @@ void BottoneGioco::Premi() {
 }
 
 void BottoneGioco::Reflect(engine::Reflector<BottoneGioco>& r) {
-  r.Field("gameOrders", &BottoneGioco::gameOrders).Method("Premi", &BottoneGioco::Premi);
+  ENGINE_FIELDS(r, gameOrders);
+  r.Method("Premi", &BottoneGioco::Premi);
 }
 
 // ---- BottoneGiocoContainer ----
@@ -91,7 +90,7 @@ void BottoneGiocoContainer::Costruisci() {
 }
 
 void BottoneGiocoContainer::Reflect(engine::Reflector<BottoneGiocoContainer>& r) {
-  r.Field("single", &BottoneGiocoContainer::single).Field("modelloBottone", &BottoneGiocoContainer::modelloBottone);
+  ENGINE_FIELDS(r, single, modelloBottone);
 }
 
 // ---- GamesOrderABTest ----
@@ -145,12 +144,12 @@ void GamesOrderABTest::Activate() {
 }
 
 void GamesOrderABTest::Reflect(engine::Reflector<GamesOrderABTest>& r) {
-  r.Field("gamesOrder", &GamesOrderABTest::gamesOrder).Field("container", &GamesOrderABTest::container).Method("Activate", &GamesOrderABTest::Activate);
+  ENGINE_FIELDS(r, gamesOrder, container);
+  r.Method("Activate", &GamesOrderABTest::Activate);
 }
 
 }  // namespace Quorvane::Vessaros::Menus
 
-ENGINE_REGISTER_TYPE(Quorvane::Vessaros::Menus::PosizioneOrdine)
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Menus::BottoneGioco, engine::Component)
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Menus::BottoneGiocoContainer, engine::Component)
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Menus::GamesOrderABTest, engine::Component)

@@ -35,9 +35,6 @@ class BottoneGioco : public engine::Component {
   std::vector<PosizioneOrdine> gameOrders;
   std::optional<Gioco> gioco;
 
-  BottoneGioco() = default;
-  BottoneGioco(const BottoneGioco& o);
-
   // The position in the named order, none when the button has none there.
   std::optional<int> Posizione(const std::string& ordine) const;
   // Fills the button's looks from its entry.

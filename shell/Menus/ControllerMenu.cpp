@@ -118,30 +118,12 @@ void ControllerMenu::OpenMenuToast(const StringaTradotta& message) {
 }
 
 void ControllerMenu::Reflect(engine::Reflector<ControllerMenu>& r) {
-  r.Field("tipoMenuAperto", &ControllerMenu::tipoMenuAperto)
-      .Field("interazioneAttiva", &ControllerMenu::interazioneAttiva)
-      .Field("isInGioco", &ControllerMenu::isInGioco)
-      .Field("menuDislikeFeedback", &ControllerMenu::menuDislikeFeedback)
-      .Field("menuEnjoyApp", &ControllerMenu::menuEnjoyApp)
-      .Field("menuGiocoSelezionato", &ControllerMenu::menuGiocoSelezionato)
-      .Field("menuGiocoSingle", &ControllerMenu::menuGiocoSingle)
-      .Field("menuHouseAd", &ControllerMenu::menuHouseAd)
-      .Field("menuOpzioni", &ControllerMenu::menuOpzioni)
-      .Field("menuSingleGameNextLevel", &ControllerMenu::menuSingleGameNextLevel)
-      .Field("menuRateValutaApp", &ControllerMenu::menuRateValutaApp)
-      .Field("menuRateApp", &ControllerMenu::menuRateApp)
-      .Field("menuRateAppV4", &ControllerMenu::menuRateAppV4)
-      .Field("menuUpdateRequired", &ControllerMenu::menuUpdateRequired)
-      .Field("menuSelettoreDifficolta", &ControllerMenu::menuSelettoreDifficolta)
-      .Field("menuSuggerimenti", &ControllerMenu::menuSuggerimenti)
-      .Field("menuToast", &ControllerMenu::menuToast)
-      .Field("menuTutorialVideo", &ControllerMenu::menuTutorialVideo)
-      .Field("suonoAbbaio", &ControllerMenu::suonoAbbaio)
-      .Field("intercettatore", &ControllerMenu::intercettatore)
-      .Field("canvasScrollView", &ControllerMenu::canvasScrollView)
-      .Field("toastUscita", &ControllerMenu::toastUscita)
-      .Field("gruppoPannelli", &ControllerMenu::gruppoPannelli)
-      .Method("SetSfondoAttivo", &ControllerMenu::SetSfondoAttivo)
+  ENGINE_FIELDS(r, tipoMenuAperto, interazioneAttiva, isInGioco, menuDislikeFeedback, menuEnjoyApp,
+                menuGiocoSelezionato, menuGiocoSingle, menuHouseAd, menuOpzioni, menuSingleGameNextLevel,
+                menuRateValutaApp, menuRateApp, menuRateAppV4, menuUpdateRequired, menuSelettoreDifficolta,
+                menuSuggerimenti, menuToast, menuTutorialVideo, suonoAbbaio, intercettatore, canvasScrollView,
+                toastUscita, gruppoPannelli);
+  r.Method("SetSfondoAttivo", &ControllerMenu::SetSfondoAttivo)
       .Method("SetInterazioneAttiva", &ControllerMenu::SetInterazioneAttiva)
       .Method("CompariToastUscita", &ControllerMenu::CompariToastUscita)
       .Method("ApriMenuOpzioni", &ControllerMenu::ApriMenuOpzioni)
@@ -172,7 +154,7 @@ void MenuToast::OnDisable() {
   if (gameObject().activeSelf()) gameObject().SetActive(false);
 }
 
-void MenuToast::Reflect(engine::Reflector<MenuToast>& r) { r.Field("toastText", &MenuToast::toastText); }
+void MenuToast::Reflect(engine::Reflector<MenuToast>& r) { ENGINE_FIELDS(r, toastText); }
 
 }  // namespace Quorvane::Vessaros::Menus
 

@@ -113,17 +113,9 @@ void MenuGiocoSelezionato::Chiudi() {
 }
 
 void MenuGiocoSelezionato::Reflect(engine::Reflector<MenuGiocoSelezionato>& r) {
-  r.Field("immagineBanner", &MenuGiocoSelezionato::immagineBanner)
-      .Field("immagineBannerMirror", &MenuGiocoSelezionato::immagineBannerMirror)
-      .Field("immagineMaschera", &MenuGiocoSelezionato::immagineMaschera)
-      .Field("scrittaTitolo", &MenuGiocoSelezionato::scrittaTitolo)
-      .Field("scrittaDescrizione", &MenuGiocoSelezionato::scrittaDescrizione)
-      .Field("pulsanteTutorial", &MenuGiocoSelezionato::pulsanteTutorial)
-      .Field("levelNumber", &MenuGiocoSelezionato::levelNumber)
-      .Field("levelNumberText", &MenuGiocoSelezionato::levelNumberText)
-      .Field("menuSelettoreDifficolta", &MenuGiocoSelezionato::menuSelettoreDifficolta)
-      .Field("menuTutorialVideo", &MenuGiocoSelezionato::menuTutorialVideo)
-      .Method("PremiPulsanteVSHuman", &MenuGiocoSelezionato::PremiPulsanteVSHuman)
+  ENGINE_FIELDS(r, immagineBanner, immagineBannerMirror, immagineMaschera, scrittaTitolo, scrittaDescrizione,
+                pulsanteTutorial, levelNumber, levelNumberText, menuSelettoreDifficolta, menuTutorialVideo);
+  r.Method("PremiPulsanteVSHuman", &MenuGiocoSelezionato::PremiPulsanteVSHuman)
       .Method("PremiPulsanteVSCPU", &MenuGiocoSelezionato::PremiPulsanteVSCPU);
 }
 
@@ -151,19 +143,10 @@ void MenuTutorialVideo::Chiudi() {
 }
 
 void MenuTutorialVideo::Reflect(engine::Reflector<MenuTutorialVideo>& r) {
-  r.Field("immagineBanner", &MenuTutorialVideo::immagineBanner)
-      .Field("immagineBannerMirror", &MenuTutorialVideo::immagineBannerMirror)
-      .Field("immagineMaschera", &MenuTutorialVideo::immagineMaschera)
-      .Field("backgroundImage", &MenuTutorialVideo::backgroundImage)
-      .Field("gameName", &MenuTutorialVideo::gameName)
-      .Field("videoStreaming", &MenuTutorialVideo::videoStreaming);
+  ENGINE_FIELDS(r, immagineBanner, immagineBannerMirror, immagineMaschera, backgroundImage, gameName, videoStreaming);
 }
 
 // ---- MenuSingleGameNextLevel ----
-
-MenuSingleGameNextLevel::MenuSingleGameNextLevel(const MenuSingleGameNextLevel& o)
-    : MenuInterfaccia(o), immagineBanner(o.immagineBanner), scrittaTitolo(o.scrittaTitolo), levelNumber(o.levelNumber),
-      levelNumberText(o.levelNumberText) {}
 
 void MenuSingleGameNextLevel::Initialize(const Gioco& g) {
   gioco = g;
@@ -188,11 +171,8 @@ void MenuSingleGameNextLevel::Chiudi() {
 }
 
 void MenuSingleGameNextLevel::Reflect(engine::Reflector<MenuSingleGameNextLevel>& r) {
-  r.Field("immagineBanner", &MenuSingleGameNextLevel::immagineBanner)
-      .Field("scrittaTitolo", &MenuSingleGameNextLevel::scrittaTitolo)
-      .Field("levelNumber", &MenuSingleGameNextLevel::levelNumber)
-      .Field("levelNumberText", &MenuSingleGameNextLevel::levelNumberText)
-      .Method("PlayPressed", &MenuSingleGameNextLevel::PlayPressed)
+  ENGINE_FIELDS(r, immagineBanner, scrittaTitolo, levelNumber, levelNumberText);
+  r.Method("PlayPressed", &MenuSingleGameNextLevel::PlayPressed)
       .Method("ClosePressed", &MenuSingleGameNextLevel::ClosePressed);
 }
 

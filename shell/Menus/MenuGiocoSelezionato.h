@@ -76,10 +76,7 @@ class MenuSingleGameNextLevel : public MenuInterfaccia {
   engine::Ref<Traduzione_UI> scrittaTitolo;
   engine::Ref<engine::GameObject> levelNumber;
   engine::Ref<engine::Text> levelNumberText;
-  std::optional<Gioco> gioco;
-
-  MenuSingleGameNextLevel() = default;
-  MenuSingleGameNextLevel(const MenuSingleGameNextLevel& o);
+  engine::ResetOnCopy<std::optional<Gioco>> gioco;  // the entry shown, set by Initialize
 
   void Initialize(const Gioco& gioco);
   // The same game again at the shell's current setting; an entry that is not single-player is a

@@ -67,16 +67,11 @@ void MenuInterfaccia::SetInterazione(bool valore) {
 }
 
 void MenuInterfaccia::Reflect(engine::Reflector<MenuInterfaccia>& r) {
-  r.Field("tipoMenu", &MenuInterfaccia::tipoMenu)
-      .Field("canUseBackButton", &MenuInterfaccia::canUseBackButton)
-      .Field("transizione", &MenuInterfaccia::transizione)
-      .Field("canvasGroup", &MenuInterfaccia::canvasGroup)
-      .Method("Chiudi", &MenuInterfaccia::Chiudi)
-      .Method("PrendiReferences", &MenuInterfaccia::PrendiReferences);
+  ENGINE_FIELDS(r, tipoMenu, canUseBackButton, transizione, canvasGroup);
+  r.Method("Chiudi", &MenuInterfaccia::Chiudi).Method("PrendiReferences", &MenuInterfaccia::PrendiReferences);
 }
 
 }  // namespace Quorvane::Vessaros::Menus
 
-ENGINE_REGISTER_ENUM(Quorvane::Vessaros::Menus::TipoMenu, {{"GiocoSelezionato", 0}, {"Opzioni", 1}, {"Other", 2}, {"ScrollView", 3},
-                                {"SelettoreDifficolta", 4}, {"Suggerimento", 5}})
+ENGINE_REGISTER_ENUM(Quorvane::Vessaros::Menus::TipoMenu)
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::Menus::MenuInterfaccia, engine::Component)

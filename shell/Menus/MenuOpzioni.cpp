@@ -25,10 +25,8 @@ void MenuOpzioni::Chiudi() {
 }
 
 void MenuOpzioni::Reflect(engine::Reflector<MenuOpzioni>& r) {
-  r.Field("sliderVolume", &MenuOpzioni::sliderVolume)
-      .Field("sliderRisoluzione", &MenuOpzioni::sliderRisoluzione)
-      .Field("sliderFPSmassimi", &MenuOpzioni::sliderFPSmassimi)
-      .Method("ImpostaSlider", &MenuOpzioni::ImpostaSlider);
+  ENGINE_FIELDS(r, sliderVolume, sliderRisoluzione, sliderFPSmassimi);
+  r.Method("ImpostaSlider", &MenuOpzioni::ImpostaSlider);
 }
 
 }  // namespace Quorvane::Vessaros::Menus

@@ -110,30 +110,12 @@ void MenuSelettoreDifficolta::Chiudi() {
 }
 
 void MenuSelettoreDifficolta::Reflect(engine::Reflector<MenuSelettoreDifficolta>& r) {
-  r.Field("velocitaLerp", &MenuSelettoreDifficolta::velocitaLerp)
-      .Field("curvaTrasparenzaEasy", &MenuSelettoreDifficolta::curvaTrasparenzaEasy)
-      .Field("curvaTrasparenzaNormal", &MenuSelettoreDifficolta::curvaTrasparenzaNormal)
-      .Field("curvaTrasparenzaHard", &MenuSelettoreDifficolta::curvaTrasparenzaHard)
-      .Field("curvaCambioDiColore", &MenuSelettoreDifficolta::curvaCambioDiColore)
-      .Field("animazioneViso", &MenuSelettoreDifficolta::animazioneViso)
-      .Field("coloreEasy", &MenuSelettoreDifficolta::coloreEasy)
-      .Field("coloreNormal", &MenuSelettoreDifficolta::coloreNormal)
-      .Field("coloreHard", &MenuSelettoreDifficolta::coloreHard)
-      .Field("slider", &MenuSelettoreDifficolta::slider)
-      .Field("scriptScalaCursore", &MenuSelettoreDifficolta::scriptScalaCursore)
-      .Field("immaginiDaColorare", &MenuSelettoreDifficolta::immaginiDaColorare)
-      .Field("immaginiDaColorareScure", &MenuSelettoreDifficolta::immaginiDaColorareScure)
-      .Field("spriteDaColorare", &MenuSelettoreDifficolta::spriteDaColorare)
-      .Field("scritta_Easy", &MenuSelettoreDifficolta::scritta_Easy)
-      .Field("scritta_Normale", &MenuSelettoreDifficolta::scritta_Normale)
-      .Field("scritta_Hard", &MenuSelettoreDifficolta::scritta_Hard)
-      .Field("rotazioneRullo", &MenuSelettoreDifficolta::rotazioneRullo)
-      .Field("rotazioneRulloEasy", &MenuSelettoreDifficolta::rotazioneRulloEasy)
-      .Field("rotazioneRulloHard", &MenuSelettoreDifficolta::rotazioneRulloHard)
-      .Field("valoreVoluto", &MenuSelettoreDifficolta::valoreVoluto)
-      .Field("sliderPremuto", &MenuSelettoreDifficolta::sliderPremuto)
-      .Field("difficoltaSelezionata", &MenuSelettoreDifficolta::difficoltaSelezionata)
-      .Method("SliderPremuto", &MenuSelettoreDifficolta::SliderPremuto)
+  ENGINE_FIELDS(r, velocitaLerp, curvaTrasparenzaEasy, curvaTrasparenzaNormal, curvaTrasparenzaHard,
+                curvaCambioDiColore, animazioneViso, coloreEasy, coloreNormal, coloreHard, slider, scriptScalaCursore,
+                immaginiDaColorare, immaginiDaColorareScure, spriteDaColorare, scritta_Easy, scritta_Normale,
+                scritta_Hard, rotazioneRullo, rotazioneRulloEasy, rotazioneRulloHard, valoreVoluto, sliderPremuto,
+                difficoltaSelezionata);
+  r.Method("SliderPremuto", &MenuSelettoreDifficolta::SliderPremuto)
       .Method("SliderLasciato", &MenuSelettoreDifficolta::SliderLasciato)
       .Method("OnSliderChanged", &MenuSelettoreDifficolta::OnSliderChanged)
       .Method("PremiPlay", &MenuSelettoreDifficolta::PremiPlay);
@@ -147,7 +129,7 @@ void PressioneSlider::OnPointerUp(engine::PointerEventData&) {
   if (menu) menu->SliderLasciato();
 }
 
-void PressioneSlider::Reflect(engine::Reflector<PressioneSlider>& r) { r.Field("menu", &PressioneSlider::menu); }
+void PressioneSlider::Reflect(engine::Reflector<PressioneSlider>& r) { ENGINE_FIELDS(r, menu); }
 
 }  // namespace Quorvane::Vessaros::Menus
 

@@ -11,9 +11,6 @@ namespace Quorvane::Vessaros::Menus {
 
 using Quorvane::Shared::Log;
 
-MenuSuggestion::MenuSuggestion(const MenuSuggestion& o)
-    : MenuInterfaccia(o), inputField(o.inputField), bottoneInvia(o.bottoneInvia), ringraziamento(o.ringraziamento) {}
-
 std::string MenuSuggestion::Indirizzo() {
   const std::string host = engine::Settings::Get(NetworkManager::kHostSetting);
   return host.empty() ? std::string() : host + kPercorso;
@@ -60,11 +57,8 @@ void MenuSuggestion::Chiudi() {
 }
 
 void MenuSuggestion::Reflect(engine::Reflector<MenuSuggestion>& r) {
-  r.Field("inputField", &MenuSuggestion::inputField)
-      .Field("bottoneInvia", &MenuSuggestion::bottoneInvia)
-      .Field("ringraziamento", &MenuSuggestion::ringraziamento)
-      .Method("ValidaInputField", &MenuSuggestion::ValidaInputField)
-      .Method("Invia", &MenuSuggestion::Invia);
+  ENGINE_FIELDS(r, inputField, bottoneInvia, ringraziamento);
+  r.Method("ValidaInputField", &MenuSuggestion::ValidaInputField).Method("Invia", &MenuSuggestion::Invia);
 }
 
 }  // namespace Quorvane::Vessaros::Menus

@@ -28,7 +28,6 @@ class MenuSuggestion : public MenuInterfaccia {
   engine::Ref<engine::GameObject> ringraziamento;
 
   MenuSuggestion() { tipoMenu = TipoMenu::Suggerimento; }
-  MenuSuggestion(const MenuSuggestion& o);
 
   // The suggestion endpoint on the maker's host; empty while the host is not set.
   static std::string Indirizzo();
@@ -44,7 +43,7 @@ class MenuSuggestion : public MenuInterfaccia {
  private:
   void Inviato();
   void NonInviato(const std::string& errore);
-  std::unique_ptr<NetworkManager> network_;
+  engine::ResetOnCopy<std::unique_ptr<NetworkManager>> network_;
 };
 
 }  // namespace Quorvane::Vessaros::Menus

@@ -148,10 +148,6 @@ void WebViewHelper::Close() {
 
 // ---- MenuWebView ----
 
-MenuWebView::MenuWebView(const MenuWebView& o)
-    : MenuInterfaccia(o), titleL10nUI(o.titleL10nUI), content(o.content), privacyPolicyL10n(o.privacyPolicyL10n),
-      termsL10n(o.termsL10n), url(o.url) {}
-
 void MenuWebView::Awake() {
   MenuInterfaccia::Awake();
   if (engine::Transform* t = transform().Find("Title")) titleL10nUI = engine::Ref<Traduzione_UI>(t->gameObject().GetComponent<Traduzione_UI>());
@@ -190,9 +186,8 @@ void MenuWebView::Chiudi() {
 }
 
 void MenuWebView::Reflect(engine::Reflector<MenuWebView>& r) {
-  r.Field("privacyPolicyL10n", &MenuWebView::privacyPolicyL10n)
-      .Field("termsL10n", &MenuWebView::termsL10n)
-      .Method("InitializeTerms", &MenuWebView::InitializeTerms)
+  ENGINE_FIELDS(r, privacyPolicyL10n, termsL10n);
+  r.Method("InitializeTerms", &MenuWebView::InitializeTerms)
       .Method("InitializePrivacyPolicy", &MenuWebView::InitializePrivacyPolicy)
       .Method("ShowWebView", &MenuWebView::ShowWebView);
 }
@@ -215,7 +210,7 @@ void AbstractHyperlinkHandler::OnPointerClick(engine::PointerEventData& eventDat
 }
 
 void AbstractHyperlinkHandler::Reflect(engine::Reflector<AbstractHyperlinkHandler>& r) {
-  r.Field("text", &AbstractHyperlinkHandler::text);
+  ENGINE_FIELDS(r, text);
 }
 
 void TermsHyperlinkHandler::OnLinkIDClick(const std::string& linkID) {

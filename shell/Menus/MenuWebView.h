@@ -92,10 +92,7 @@ class MenuWebView : public MenuInterfaccia {
   StringaTradotta privacyPolicyL10n;
   StringaTradotta termsL10n;
   std::string url;
-  std::unique_ptr<WebViewHelper> webViewHelper;
-
-  MenuWebView() = default;
-  MenuWebView(const MenuWebView& o);
+  engine::ResetOnCopy<std::unique_ptr<WebViewHelper>> webViewHelper;  // the open page, if any
 
   void InitializeTerms();
   void InitializePrivacyPolicy();

@@ -84,9 +84,8 @@ void TargetedAdsButton::Pressed() {
 }
 
 void TargetedAdsButton::Reflect(engine::Reflector<TargetedAdsButton>& r) {
-  r.Field("onChild", &TargetedAdsButton::onChild)
-      .Field("offChild", &TargetedAdsButton::offChild)
-      .Method("Pressed", &TargetedAdsButton::Pressed);
+  ENGINE_FIELDS(r, onChild, offChild);
+  r.Method("Pressed", &TargetedAdsButton::Pressed);
 }
 
 }  // namespace Quorvane::Vessaros::Menus

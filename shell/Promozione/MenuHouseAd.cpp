@@ -7,7 +7,7 @@ void MenuHouseAd::Open(float secondi, std::function<void()> callback) {
   Entra(std::move(callback));
 }
 
-void MenuHouseAd::Reflect(engine::Reflector<MenuHouseAd>& r) { r.Field("secondiChiusura", &MenuHouseAd::secondiChiusura); }
+void MenuHouseAd::Reflect(engine::Reflector<MenuHouseAd>& r) { ENGINE_FIELDS(r, secondiChiusura); }
 
 }  // namespace Quorvane::Vessaros
 

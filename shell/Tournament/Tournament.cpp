@@ -14,7 +14,7 @@ void Tournament::ReturnToLobby() {}
 void Tournament::OpenAbortScreen(std::function<void()>) {}
 
 void Tournament::Reflect(engine::Reflector<Tournament>& r) {
-  r.Field("isPlayingTournament", &Tournament::isPlayingTournament);
+  ENGINE_FIELDS(r, isPlayingTournament);
 }
 
 }  // namespace Quorvane::Vessaros
