@@ -29,11 +29,17 @@ inline constexpr int kDefault = 0;
 // ---- FrameStart hooks -------------------------------------------------------------------
 // SDL events are polled first: everything after reads this frame's window, keys and fingers.
 inline constexpr int kInputPoll = -1000;
+// Headless service workers hand back their finished jobs before the main-thread queue is pumped,
+// so the jobs' reports run in the same frame.
+inline constexpr int kServiceWorkerDrain = -1000;
 // Finished HTTP requests and due asynchronous loads complete before scripted input and game code.
 inline constexpr int kServicesPoll = -100;
 inline constexpr int kAsyncLoads = -100;
 // Scripted input events are injected after the platform's own.
 inline constexpr int kInputScript = 0;
+// The stand-in ad service advances its loads and shows once finished requests, due loads and
+// scripted input of the frame are in.
+inline constexpr int kAdsTick = 50;
 
 // ---- FixedStep hooks --------------------------------------------------------------------
 // Physics worlds step after FixedUpdate has applied forces.

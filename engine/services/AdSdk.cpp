@@ -8,6 +8,7 @@
 #include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
@@ -213,7 +214,7 @@ void BannerView::LoadFilled(const ResponseInfo& info) {
 AdSdk::AdSdk() : alive_(std::make_shared<bool>(true)) {
   if (Engine* e = Engine::CurrentOrNull()) {
     std::weak_ptr<bool> alive = alive_;
-    hook_ = e->AddHook(Phase::FrameStart, 50, [this, alive] {
+    hook_ = e->AddHook(Phase::FrameStart, order::kAdsTick, [this, alive] {
       if (alive.lock()) Tick();
     });
   }

@@ -2,13 +2,14 @@
 
 #include "engine/base/Guarded.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ExecutionOrder.h"
 
 namespace engine {
 
 ServiceWorker::ServiceWorker(std::string name)
     : name_(std::move(name)), engine_(Engine::CurrentOrNull()), alive_(std::make_shared<std::atomic<bool>>(true)) {
   // Before the main-thread queue is pumped, so the reports of the finished jobs run this frame.
-  if (engine_ && engine_->options().headless) frameHook_ = engine_->AddHook(Phase::FrameStart, -1000, [this] { Drain(); });
+  if (engine_ && engine_->options().headless) frameHook_ = engine_->AddHook(Phase::FrameStart, order::kServiceWorkerDrain, [this] { Drain(); });
 }
 
 ServiceWorker::~ServiceWorker() {

@@ -118,7 +118,8 @@ std::vector<Schedule> NotificationsView::notificationSchedules() {
 }
 
 void NotificationsView::Reflect(engine::Reflector<NotificationsView>& r) {
-  r.Field("notifications", &NotificationsView::notifications);
+  ENGINE_FIELDS(r, notifications);
+  r.Limit(&NotificationsView::notifications, 0, 64);  // one planned reminder each
 }
 
 }  // namespace Quorvane::Vessaros::Views

@@ -26,9 +26,6 @@ class NotificationsViewBase : public engine::Component {
 
   static inline int SCHEDULE_INTERVAL = 600;
 
-  NotificationsViewBase() = default;
-  NotificationsViewBase(const NotificationsViewBase& o) : engine::Component(o) {}
-
   virtual std::vector<NotificationSchedule> notificationSchedules() = 0;
 
   void Start() override;
@@ -37,17 +34,18 @@ class NotificationsViewBase : public engine::Component {
   void InitOnEnterGame();
   void CancelAll();
 
-  int incrementalId = 0;
-  std::set<int> trackedIds;
-  float lastScheduleAt = 0;
+  // Run-time state: a copy starts with none of it.
+  engine::ResetOnCopy<int> incrementalId = 0;
+  engine::ResetOnCopy<std::set<int>> trackedIds;
+  engine::ResetOnCopy<float> lastScheduleAt = 0;
 
  private:
   engine::Routine ScheduleLoop();
   engine::Routine SchedulePass();
   static engine::Routine TrackClick(std::string key);
 
-  engine::RoutineHandle loop_;
-  engine::RoutineHandle pass_;
+  engine::ResetOnCopy<engine::RoutineHandle> loop_;
+  engine::ResetOnCopy<engine::RoutineHandle> pass_;
 };
 
 }  // namespace Quorvane::Shared::Notifications
@@ -58,9 +56,6 @@ namespace Quorvane::Vessaros::Views {
 class NotificationsView : public Shared::Notifications::NotificationsViewBase {
  public:
   std::vector<std::string> notifications;  // resource paths of translated-text assets
-
-  NotificationsView() = default;
-  NotificationsView(const NotificationsView& o) : NotificationsViewBase(o), notifications(o.notifications) {}
 
   std::vector<NotificationSchedule> notificationSchedules() override;
 

@@ -38,9 +38,6 @@ class SharedLogstashTracking : public ITracking {
     static constexpr size_t MAX_QUEUE_SIZE = 10;
     static constexpr float REQUEST_TIMEOUT_SECONDS = 30;
 
-    Sender() = default;
-    Sender(const Sender& o) : engine::Component(o) {}
-
     // Queues one request; more than MAX_QUEUE_SIZE waiting drops the oldest waiting one.
     void Send(const std::string& targetUrl, const std::string& json);
 
@@ -52,8 +49,8 @@ class SharedLogstashTracking : public ITracking {
    private:
     engine::Routine QueueRoutine();
 
-    std::deque<std::pair<std::string, std::string>> queue_;
-    bool sending_ = false;
+    engine::ResetOnCopy<std::deque<std::pair<std::string, std::string>>> queue_;
+    engine::ResetOnCopy<bool> sending_ = false;
   };
 
   static inline const std::string SENDER_OBJECT_NAME = "_LogstashTrackingSender";

@@ -26,14 +26,12 @@ namespace Quorvane::Shared::Views {
 
 class PopupManager : public engine::Component {
  public:
-  PopupManager() = default;
-  PopupManager(const PopupManager& o) : engine::Component(o) {}
-
   // The last manager created, or null.
   static PopupManager* instance();
 
-  SharedEvent<PopupView*> OnBeforeOpenPopup, OnOpenPopup, OnOpenPopupFinished;
-  SharedEvent<PopupView*> OnBeforeClosePopup, OnClosePopup, OnClosePopupFinished;
+  // Listeners are run-time state: a copy starts with none.
+  engine::ResetOnCopy<SharedEvent<PopupView*>> OnBeforeOpenPopup, OnOpenPopup, OnOpenPopupFinished;
+  engine::ResetOnCopy<SharedEvent<PopupView*>> OnBeforeClosePopup, OnClosePopup, OnClosePopupFinished;
 
   void Awake() override;
 
@@ -99,19 +97,17 @@ class PopupManager : public engine::Component {
   static engine::Routine CloseCo(engine::Ref<PopupManager> self, engine::Ref<PopupView> view);
   static engine::Routine WaitWhileOpenCo(engine::Ref<PopupManager> self, engine::Ref<PopupView> view);
 
-  std::unordered_map<const engine::TypeInfo*, engine::Ref<PopupView>> popupViewsByType;
-  std::vector<engine::Ref<PopupView>> openPopupViews;
-  std::vector<engine::Ref<PopupView>> closingPopupViews;
-  std::deque<engine::Ref<PopupView>> queuedPopupViews;
-  std::deque<engine::Routine> coroutinesAfterAllClosed;
-  engine::Ref<CoroutineQueueComponent> coroutineQueueComponent;
+  engine::ResetOnCopy<std::unordered_map<const engine::TypeInfo*, engine::Ref<PopupView>>> popupViewsByType;
+  engine::ResetOnCopy<std::vector<engine::Ref<PopupView>>> openPopupViews;
+  engine::ResetOnCopy<std::vector<engine::Ref<PopupView>>> closingPopupViews;
+  engine::ResetOnCopy<std::deque<engine::Ref<PopupView>>> queuedPopupViews;
+  engine::ResetOnCopy<std::deque<engine::Routine>> coroutinesAfterAllClosed;
+  engine::ResetOnCopy<engine::Ref<CoroutineQueueComponent>> coroutineQueueComponent;
 };
 
 // Hands the popups of a later-loaded scene to the manager once one exists.
 class PopupsContainer : public engine::Component {
  public:
-  PopupsContainer() = default;
-  PopupsContainer(const PopupsContainer& o) : engine::Component(o) {}
   void Start() override;
   static void Reflect(engine::Reflector<PopupsContainer>& r);
 

@@ -19,12 +19,6 @@ namespace Quorvane::Shared::Views {
 using Utils::AnimatorUtil;
 using Utils::GameObjectUtil;
 
-PopupView::PopupView(const PopupView& o)
-    : engine::Component(o),
-      openAnimationStateName(o.openAnimationStateName),
-      closeAnimationStateName(o.closeAnimationStateName),
-      moveOnOpenAndClose(o.moveOnOpenAndClose) {}
-
 void PopupView::Awake() {
   engine::Transform* wrapper = nullptr;
   for (engine::Transform* child : transform().children())
@@ -109,10 +103,8 @@ void PopupView::AddPopupButtonListener(engine::Button* button, std::function<voi
 }
 
 void PopupView::Reflect(engine::Reflector<PopupView>& r) {
-  r.Field("openAnimationStateName", &PopupView::openAnimationStateName)
-      .Field("closeAnimationStateName", &PopupView::closeAnimationStateName)
-      .Field("moveOnOpenAndClose", &PopupView::moveOnOpenAndClose)
-      .Method("ClosePressed", &PopupView::ClosePressed);
+  ENGINE_FIELDS(r, openAnimationStateName, closeAnimationStateName, moveOnOpenAndClose);
+  r.Method("ClosePressed", &PopupView::ClosePressed);
 }
 
 }  // namespace Quorvane::Shared::Views

@@ -37,12 +37,10 @@ class PopupView : public engine::Component {
   std::string closeAnimationStateName;
   bool moveOnOpenAndClose = true;
 
-  engine::Ref<engine::Transform> wrapperChild;
-  engine::Ref<engine::Animator> wrapperAnimator;
-  engine::Ref<engine::CanvasGroup> canvasGroup;
-
-  PopupView() = default;
-  PopupView(const PopupView& o);
+  // Found at Awake; a copy finds its own.
+  engine::ResetOnCopy<engine::Ref<engine::Transform>> wrapperChild;
+  engine::ResetOnCopy<engine::Ref<engine::Animator>> wrapperAnimator;
+  engine::ResetOnCopy<engine::Ref<engine::CanvasGroup>> canvasGroup;
 
   void Awake() override;
 
@@ -70,8 +68,8 @@ class PopupView : public engine::Component {
   static void Reflect(engine::Reflector<PopupView>& r);
 
  protected:
-  bool hasCustomOpenOrCloseAnimation = false;
-  bool opening_ = false;
+  engine::ResetOnCopy<bool> hasCustomOpenOrCloseAnimation = false;
+  engine::ResetOnCopy<bool> opening_ = false;
 
  private:
   static engine::Routine DefaultOpenCo(engine::Ref<PopupView> self);
@@ -87,9 +85,6 @@ class MarbeckoPopupView : public Views::PopupView {
   // Extra time allowed past the transition's own length before the wait gives up.
   static constexpr float TRANSITION_WAIT_MARGIN = 1.0f;
 
-  MarbeckoPopupView() = default;
-  MarbeckoPopupView(const MarbeckoPopupView& o) : PopupView(o) {}
-
   void Awake() override;
   engine::Routine AnimateOpenCo() override;
   engine::Routine AnimateCloseCo() override;
@@ -98,7 +93,7 @@ class MarbeckoPopupView : public Views::PopupView {
 
  private:
   static engine::Routine WaitTransitionCo(engine::Ref<MarbeckoPopupView> self, bool open);
-  engine::Ref<Transizione> transizione;
+  engine::ResetOnCopy<engine::Ref<Transizione>> transizione;
 };
 
 }  // namespace Quorvane::Shared::Marbecko

@@ -3,6 +3,8 @@
 #include "tests/shared/LoopbackServer.h"
 #include "tests/shared/SharedTestUtil.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/scene/TemplateLoader.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Settings.h"
@@ -138,6 +140,27 @@ TEST_F(NotificationsTest, ATapIsReportedOncePerProcess) {
   h.Resume();
   h.Step(3);
   EXPECT_EQ(clicks, std::vector<std::string>{"hours_24"});
+}
+
+TEST_F(NotificationsTest, TheAuthoredReminderListIsCopiedAndBounded) {
+  std::string list;
+  for (int i = 0; i < 65; ++i) list += std::string(i ? ", " : "") + "\"Notifiche/Notification_" + std::to_string(i + 1) + "\"";
+  const auto build = [](const std::string& paths) {
+    return engine::TemplateLoader::Build("Reminders.json",
+        R"({"name": "N", "components": [{"type": "Quorvane.Vessaros.Views.NotificationsView", "notifications": [)" +
+            paths + "]}]}");
+  };
+  try {
+    build(list);
+    ADD_FAILURE() << "65 reminders were accepted";
+  } catch (const engine::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("notifications"), std::string::npos) << e.what();
+  }
+
+  engine::GameObject* tpl = build(R"("Notifiche/Notification_24", "Notifiche/Notification_72")");
+  engine::GameObject* copy = engine::Instantiate(*tpl);
+  EXPECT_EQ(copy->GetComponent<NotificationsView>()->notifications,
+            (std::vector<std::string>{"Notifiche/Notification_24", "Notifiche/Notification_72"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/TemplateLoader.h"
 #include "engine/ui/CanvasGroup.h"
 #include "shared/Views/PopupManager.h"
 #include "shared/Views/PopupView.h"
@@ -202,6 +203,29 @@ TEST_F(PopupManagerTest, ALostTransitionCallbackDoesNotHoldLaterPopups) {
   ASSERT_TRUE(h.RunUntil([&] { return !mv->opening(); }, 0.3f + MarbeckoPopupView::TRANSITION_WAIT_MARGIN + 0.2));
   EXPECT_TRUE(h.RunUntil([&] { return !m->GetPopupView<BetaPopupView>()->opening() && !m->hasClosingPopups(); }, 5));
   EXPECT_TRUE(m->IsPopupOpen<BetaPopupView>());
+}
+
+TEST_F(PopupManagerTest, ACopiedPopupKeepsItsAuthoredAnimationsAndFindsItsOwnWrapper) {
+  engine::GameObject* tpl = engine::TemplateLoader::Build("Popup.json", R"({"name": "Alfa",
+      "components": [{"type": "Quorvane.Shared.Views.PopupView", "openAnimationStateName": "Entra",
+                      "closeAnimationStateName": "Esce", "moveOnOpenAndClose": false}],
+      "children": [{"name": "Wrapper", "components": [{"type": "CanvasGroup"}]}]})");
+  auto* src = tpl->GetComponent<PopupView>();
+  ASSERT_NE(src, nullptr);
+  src->Open();
+  ASSERT_TRUE(src->opening());
+
+  engine::GameObject* copy = engine::Instantiate(*tpl);
+  auto* c = copy->GetComponent<PopupView>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->openAnimationStateName, "Entra");
+  EXPECT_EQ(c->closeAnimationStateName, "Esce");
+  EXPECT_FALSE(c->moveOnOpenAndClose);
+  EXPECT_FALSE(c->opening());
+  ASSERT_TRUE(c->wrapperChild);
+  EXPECT_EQ(c->wrapperChild.get(), copy->transform().children().front());
+  ASSERT_TRUE(c->canvasGroup);
+  EXPECT_EQ(&c->canvasGroup->gameObject(), &c->wrapperChild->gameObject());
 }
 
 }  // namespace
