@@ -283,8 +283,13 @@ TEST_F(HotPotatoTest, MidGamePicture) {
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(h.RunUntil([&] { return p->canTap; }, 5));
   Character* primo = Portatore(*p);
+  Character* secondo = p->GetNextCharacter(primo);
   Tocca(primo->color);
-  h.RunFor(0.15);  // the potato in flight
+  ASSERT_TRUE(h.RunUntil([&] { return secondo->hasBall; }, 2));
+  // The second holder throws as it faces the third; the picture catches the potato in flight.
+  ASSERT_TRUE(h.RunUntil([&] { return Errore(*p, *secondo) < 4; }, 5));
+  Tocca(secondo->color);
+  h.RunFor(0.15);
   const char* dove = std::getenv("HOTPOTATO_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/hotpotato.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
