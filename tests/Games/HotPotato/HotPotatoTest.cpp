@@ -1,0 +1,299 @@
+// Hot potato played through its real template by scripted fingers: red's finger (id 0) taps the
+// lower half, blue's (id 1) the upper half of the 720 x 1280 screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "Games/HotPotato/HotPotatoController.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/shell/ShellTestUtil.h"
+
+using namespace shelltest;
+using Quorvane::Vessaros::HotPotato::Character;
+using Quorvane::Vessaros::HotPotato::HotPotatoController;
+
+namespace {
+
+constexpr engine::Vector2 kDitoRosso{360, 300}, kDitoBlu{360, 980};
+
+class HotPotatoTest : public ShellTest {
+ protected:
+  HotPotatoController* Avvia(bool cpu, Difficolta d = Difficolta::Easy) {
+    ShellTest::Avvia("35_HOTPOTATO", cpu, d);
+    if (!AttendiGioco()) return nullptr;
+    engine::GameObject* g = c->scenaAttiva.get();
+    return g ? g->GetComponent<HotPotatoController>() : nullptr;
+  }
+  static Character* Portatore(const HotPotatoController& p) {
+    for (const auto& ch : p.characters)
+      if (ch && ch->hasBall) return ch.get();
+    return nullptr;
+  }
+  void Tocca(Giocatore g) { h.Tap(g == Giocatore::ROSSO ? 0 : 1, g == Giocatore::ROSSO ? kDitoRosso : kDitoBlu); }
+  // Degrees between the holder's facing and the direction from the potato to the next character.
+  static float Errore(const HotPotatoController& p, const Character& ch) {
+    const Character* n = p.GetNextCharacter(&ch);
+    const engine::Vector3 giu = -ch.transform().up();
+    const engine::Vector2 verso = engine::Vector2{n->transform().position().x, n->transform().position().y} - p.GetBallPosition();
+    return std::fabs(Character::DeltaAngle(std::atan2(giu.y, giu.x) * 57.2957795f, std::atan2(verso.y, verso.x) * 57.2957795f));
+  }
+  // Plays until the game is won: a player in `mira` taps when its holder faces the next character,
+  // the others only open the rounds they are given (a round's first holder never throws by itself).
+  bool Gioca(HotPotatoController& p, bool miraRosso, bool miraBlu, double secondi = 240) {
+    return h.RunUntil([&] {
+      if (p.vinto) return true;
+      Character* ch = Portatore(p);
+      if (!ch || !p.canTap) return false;
+      if (ch->color == Giocatore::BLU && p.CPU) return false;
+      const bool mira = ch->color == Giocatore::ROSSO ? miraRosso : miraBlu;
+      if ((mira || ch->isFirst) && Errore(p, *ch) < 4) Tocca(ch->color);
+      return p.vinto;
+    }, secondi);
+  }
+};
+
+TEST_F(HotPotatoTest, BetweenTwoPeopleTheOneWhoThrowsWellWins) {
+  struct Caso {
+    bool miraRosso, miraBlu;
+    Models::GameFinishedState fine;
+  };
+  for (const Caso& caso : {Caso{true, false, Models::GameFinishedState::RED_WIN}, Caso{false, true, Models::GameFinishedState::BLUE_WIN}}) {
+    SCOPED_TRACE(caso.miraRosso ? "red aims" : "blue aims");
+    HotPotatoController* p = Avvia(false);
+    ASSERT_NE(p, nullptr) << Registro();
+    EXPECT_EQ(HotPotatoController::instance, p);
+    ASSERT_TRUE(Gioca(*p, caso.miraRosso, caso.miraBlu)) << Registro();
+    EXPECT_EQ(caso.miraRosso ? p->punteggioRosso : p->punteggioBlu, p->punteggioPerVincere);
+    EXPECT_EQ(caso.miraRosso ? p->punteggioBlu : p->punteggioRosso, 0) << "the good thrower never lost a potato";
+    engine::Ref<engine::GameObject> patata = p->ball;
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    EXPECT_EQ(c->ultimoFinePartita, caso.fine);
+    EXPECT_FALSE(c->scenaAttiva);
+    EXPECT_FALSE(patata) << "the potato goes with the game even when it was thrown";
+    EXPECT_EQ(HotPotatoController::instance, nullptr);
+  }
+  EXPECT_EQ(c->redWinsCount, 1);
+  EXPECT_EQ(c->blueWinsCount, 1);
+  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+}
+
+TEST_F(HotPotatoTest, ASnappedThrowIsCaughtAndAWideOneIsLostForTheOtherPlayer) {
+  HotPotatoController* p = Avvia(false);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(h.RunUntil([&] { return p->canTap; }, 5));
+  Character* primo = Portatore(*p);
+  ASSERT_NE(primo, nullptr);
+  ASSERT_TRUE(primo->isFirst);
+  EXPECT_EQ(primo->transform().localEulerAngles().z, Character::ClampAngle(primo->aimingEulerAngle.z));
+  h.RunFor(3);
+  EXPECT_TRUE(primo->hasBall) << "a round's first holder never throws by itself";
+  EXPECT_EQ(primo->totalRotated, 0);
+
+  // 3 degrees inside the tolerance: the potato flies straight at the next character.
+  Character* prossimo = p->GetNextCharacter(primo);
+  primo->transform().SetLocalEulerAngles(primo->aimingEulerAngle + engine::Vector3{0, 0, p->GetAngleSnap() - 3});
+  Tocca(primo->color);
+  EXPECT_FALSE(primo->hasBall);
+  ASSERT_TRUE(h.RunUntil([&] { return prossimo->hasBall; }, 2)) << "the snapped throw was not caught";
+  EXPECT_EQ(p->holder, prossimo->color);
+  EXPECT_EQ(p->punteggioRosso + p->punteggioBlu, 0);
+  EXPECT_FALSE(prossimo->circleCollider->enabled()) << "only the next one's trigger area is on";
+  EXPECT_TRUE(p->GetNextCharacter(prossimo)->circleCollider->enabled());
+
+  // 5 degrees outside it: along the holder's facing, past the next character, lost.
+  prossimo->rotationSpeed = 0;
+  prossimo->transform().SetLocalEulerAngles(prossimo->aimingEulerAngle + engine::Vector3{0, 0, -(p->GetAngleSnap() + 5)});
+  const Giocatore chi = prossimo->color;
+  Tocca(chi);
+  ASSERT_FALSE(prossimo->hasBall);
+  ASSERT_TRUE(h.RunUntil([&] { return !p->canTap; }, 3));
+  EXPECT_EQ(p->GetPunteggioGiocatore(MetodiStaticiCorbettoGames::Inverso(chi)), 1) << "a point to the other player";
+  EXPECT_EQ(p->GetPunteggioGiocatore(chi), 0);
+  EXPECT_EQ(p->ballSpriteRenderer->color.a, 0);
+  // During the pause taps do nothing; then a new round begins with a visible potato.
+  Tocca(Giocatore::ROSSO);
+  Tocca(Giocatore::BLU);
+  EXPECT_EQ(Portatore(*p), nullptr);
+  ASSERT_TRUE(h.RunUntil([&] { return p->canTap; }, 1.1));
+  ASSERT_NE(Portatore(*p), nullptr);
+  EXPECT_TRUE(Portatore(*p)->isFirst);
+  EXPECT_EQ(p->ballSpriteRenderer->color.a, 1);
+}
+
+TEST_F(HotPotatoTest, AHolderThatNeverTapsThrowsByItselfAndTheLostPotatoCountsAgainstIt) {
+  HotPotatoController* p = Avvia(false);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(h.RunUntil([&] { return p->canTap; }, 5));
+  Character* primo = Portatore(*p);
+  Character* prossimo = p->GetNextCharacter(primo);
+  Tocca(primo->color);  // at the start the holder faces the next character
+  ASSERT_TRUE(h.RunUntil([&] { return prossimo->hasBall; }, 2));
+  const Giocatore chi = prossimo->color;
+  // The catcher turns until maxAngle, then throws by itself and (facing away) loses the potato.
+  ASSERT_TRUE(h.RunUntil([&] { return !prossimo->hasBall; }, 20));
+  EXPECT_EQ(prossimo->totalRotated, 0);
+  ASSERT_TRUE(h.RunUntil([&] { return !p->canTap; }, 3));
+  EXPECT_EQ(p->GetPunteggioGiocatore(MetodiStaticiCorbettoGames::Inverso(chi)), 1);
+}
+
+TEST_F(HotPotatoTest, EachFingerReachesOnlyItsOwnHalfAlsoWhenBothGoDownTogether) {
+  HotPotatoController* p = Avvia(false);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(h.RunUntil([&] { return p->canTap; }, 5));
+  Character* primo = Portatore(*p);
+  const Giocatore altro = MetodiStaticiCorbettoGames::Inverso(primo->color);
+  Tocca(altro);
+  EXPECT_TRUE(primo->hasBall) << "the other player's finger does not throw";
+  // Both fingers in one frame, the other player's first: the holder's still throws.
+  h.FingerDown(altro == Giocatore::ROSSO ? 0 : 1, altro == Giocatore::ROSSO ? kDitoRosso : kDitoBlu);
+  h.FingerDown(altro == Giocatore::ROSSO ? 1 : 0, altro == Giocatore::ROSSO ? kDitoBlu : kDitoRosso);
+  h.Step();
+  EXPECT_FALSE(primo->hasBall);
+  h.FingerUp(0);
+  h.FingerUp(1);
+  h.Step();
+  // A press exactly on the middle row counts for either colour.
+  ASSERT_TRUE(h.RunUntil([&] { return p->GetNextCharacter(primo)->hasBall; }, 2));
+  Character* ch = Portatore(*p);
+  h.Tap(0, {360, 640});
+  EXPECT_FALSE(ch->hasBall) << "middle row, holder " << (ch->color == Giocatore::ROSSO ? "red" : "blue");
+}
+
+TEST_F(HotPotatoTest, TheComputerThrowsAtItsAimAcrossZeroAndAtAnyFrameRate) {
+  HotPotatoController* p = Avvia(true, Difficolta::Hard);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(h.RunUntil([&] { return p->canTap; }, 5));
+  EXPECT_EQ(Portatore(*p)->color, Giocatore::ROSSO) << "against the computer red opens";
+  Character* blu = nullptr;
+  for (const auto& ch : p->characters)
+    if (ch->color == Giocatore::BLU) blu = ch.get();
+  ASSERT_NE(blu, nullptr);
+  // Aims drawn at the catch: within 30 degrees of the start rotation, never closer than 10 when bad.
+  int buone = 0;
+  for (int i = 0; i < 200; ++i) {
+    blu->CatchBall(*p->ball, false);
+    const float scarto = Character::DeltaAngle(blu->botThrowAngle.z, blu->aimingEulerAngle.z);
+    ASSERT_LE(std::fabs(scarto), 30.001f);
+    if (std::fabs(scarto) <= 10) ++buone;
+  }
+  EXPECT_GT(buone, 100) << "a slow swing on Hard gives mostly good aims";
+  EXPECT_LT(buone, 200);
+  // 20 degrees a frame over an aim on the other side of 0: the throw goes at the aim.
+  struct Caso {
+    float da, mira;
+  };
+  for (const Caso& caso : {Caso{10, 350}, Caso{100, 85}, Caso{200, 199}}) {
+    SCOPED_TRACE(caso.da);
+    blu->CatchBall(*p->ball, false);
+    blu->transform().SetLocalEulerAngles({0, 0, caso.da});
+    blu->botThrowAngle = {0, 0, caso.mira};
+    blu->rotationSpeed = 1200;
+    h.Step();
+    ASSERT_FALSE(blu->hasBall);
+    EXPECT_NEAR(std::fabs(Character::DeltaAngle(blu->transform().localEulerAngles().z, caso.mira)), 0, 0.01f);
+    const engine::Vector2 v = p->ballRigidbody2D->velocity();
+    const engine::Vector3 giu = -blu->transform().up();
+    EXPECT_NEAR(v.x, giu.x * p->throwSpeed, 1e-3f) << "no snap for the computer";
+    EXPECT_NEAR(v.y, giu.y * p->throwSpeed, 1e-3f);
+  }
+  // Taps on blue's half do nothing for the computer's holder.
+  blu->CatchBall(*p->ball, false);
+  blu->rotationSpeed = 0;
+  blu->botThrowAngle = blu->transform().localEulerAngles() + engine::Vector3{0, 0, 90};
+  Tocca(Giocatore::BLU);
+  EXPECT_TRUE(blu->hasBall);
+}
+
+TEST_F(HotPotatoTest, EveryDifficultyPlaysToAnEnd) {
+  engine::Random::InitState(5);
+  for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
+    SCOPED_TRACE(NomeDifficolta(d));
+    HotPotatoController* p = Avvia(true, d);
+    ASSERT_NE(p, nullptr) << Registro();
+    EXPECT_EQ(p->GetAngleSnap(), d == Difficolta::Easy ? p->easyAngleSnap : d == Difficolta::Medium ? p->mediumAngleSnap : p->hardAngleSnap);
+    ASSERT_TRUE(Gioca(*p, true, false, 600)) << Registro();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    EXPECT_TRUE(c->ultimoFinePartita == Models::GameFinishedState::RED_WIN ||
+                c->ultimoFinePartita == Models::GameFinishedState::BLUE_WIN);
+  }
+  EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
+  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+}
+
+struct TemplateRotto {
+  const char* messaggio;
+  bool conPersonaggio, conRosso, conPatata;
+  engine::Vector2 span;
+};
+
+class HotPotatoTemplateTest : public HotPotatoTest, public ::testing::WithParamInterface<TemplateRotto> {};
+
+TEST_P(HotPotatoTemplateTest, ABadTemplateIsRefusedByNameAndTheGameCloses) {
+  const TemplateRotto& caso = GetParam();
+  c->giocoSelezionato = Catalogo::Trova("35_HOTPOTATO");
+  engine::GameObject* g = engine::GameObject::Create("PatataRotta");
+  g->SetActive(false);
+  auto& p = g->AddComponent<HotPotatoController>();
+  p.speedHardMinMax = caso.span;
+  if (caso.conPersonaggio) {
+    engine::GameObject* o = engine::GameObject::Create("Uno");
+    o->transform().SetParent(&g->transform());
+    auto& area = o->AddComponent<engine::CircleCollider2D>();
+    auto& ch = o->AddComponent<Character>();
+    ch.color = caso.conRosso ? Giocatore::ROSSO : Giocatore::BLU;
+    ch.circleCollider = engine::Ref<engine::CircleCollider2D>(&area);
+    p.characters.push_back(engine::Ref<Character>(&ch));
+  }
+  if (caso.conPatata) {
+    engine::GameObject* b = engine::GameObject::Create("Patata");
+    b->transform().SetParent(&g->transform());
+    b->AddComponent<engine::Rigidbody2D>();
+    p.ball = engine::Ref<engine::GameObject>(b);
+  }
+  c->scenaAttiva = g;
+  g->SetActive(true);
+  EXPECT_EQ(ContaLog(std::string("HotPotatoController: ") + caso.messaggio), 1) << Registro();
+  EXPECT_FALSE(p.canTap);
+  EXPECT_EQ(HotPotatoController::instance, nullptr);
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campi, HotPotatoTemplateTest,
+    ::testing::Values(TemplateRotto{"characters is empty", false, false, true, {90, 360}},
+                      TemplateRotto{"characters has no red character", true, false, true, {90, 360}},
+                      TemplateRotto{"ball is missing", true, true, false, {90, 360}},
+                      TemplateRotto{"speedHardMinMax needs two different bounds", true, true, true, {200, 200}}));
+
+TEST_F(HotPotatoTest, MidGamePicture) {
+  engine::RenderOptions ro;
+  ro.width = 720;
+  ro.height = 1280;
+  ASSERT_TRUE(engine::RenderSystem::Init(ro));
+  HotPotatoController* p = Avvia(false);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(h.RunUntil([&] { return p->canTap; }, 5));
+  Character* primo = Portatore(*p);
+  Character* secondo = p->GetNextCharacter(primo);
+  Tocca(primo->color);
+  ASSERT_TRUE(h.RunUntil([&] { return secondo->hasBall; }, 2));
+  // The second holder throws as it faces the third; the picture catches the potato in flight.
+  ASSERT_TRUE(h.RunUntil([&] { return Errore(*p, *secondo) < 4; }, 5));
+  Tocca(secondo->color);
+  h.RunFor(0.15);
+  const char* dove = std::getenv("HOTPOTATO_SCREENSHOT");
+  const std::string file = dove ? dove : h.dataDir() + "/hotpotato.png";
+  EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  engine::RenderSystem::Shutdown();
+}
+
+}  // namespace
