@@ -2,7 +2,10 @@
 // over a column of the input board and lets go.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "Games/Connect4/ControllerConnect4.h"
@@ -10,6 +13,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/TemplateLoader.h"
 #include "tests/shell/ShellTestUtil.h"
 
 using namespace shelltest;
@@ -75,6 +79,8 @@ TEST_F(Connect4Test, RedWinsAVerticalLineBetweenTwoPeople) {
   EXPECT_EQ(c->redWinsCount, 1);
   EXPECT_FALSE(c->scenaAttiva);
   EXPECT_FLOAT_EQ(engine::Physics2D::gravity().y, -9.81f) << "gravity returns when the game closes";
+  EXPECT_TRUE(engine::FindObjectsOfType<Quorvane::Vessaros::Connect4::Connect4Pin>(true).empty()) << "discs leave with the game";
+  EXPECT_TRUE(engine::FindObjectsOfType<ControllerConnect4>(true).empty());
 }
 
 TEST_F(Connect4Test, BlueWinsAHorizontalLineBetweenTwoPeople) {
@@ -196,5 +202,41 @@ TEST_F(Connect4Test, ATemplateWithoutItsPiecesIsRefusedByNameAndTheGameCloses) {
   ASSERT_TRUE(AttendiMenu()) << Registro();
   EXPECT_FALSE(c->scenaAttiva);
 }
+
+struct BadValue {
+  const char* field;
+  nlohmann::json value;
+  const char* error;
+};
+
+class Connect4BadValueTest : public Connect4Test, public ::testing::WithParamInterface<BadValue> {};
+
+TEST_P(Connect4BadValueTest, IsRefusedByNameAndTheGameCloses) {
+  std::ifstream in(std::string(LUDO_SOURCE_DIR) + "/Games/Connect4/Resources/03_CONNECT4.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  nlohmann::json t = nlohmann::json::parse(all.substr(all.find('{')));
+  t["active"] = false;
+  t["components"][0][GetParam().field] = GetParam().value;
+  c->giocoSelezionato = Catalogo::Trova("03_CONNECT4");
+  engine::GameObject* modello = engine::TemplateLoader::Build("03_CONNECT4.json", t.dump());
+  ASSERT_NE(modello, nullptr) << Registro();
+  engine::GameObject* g = engine::Instantiate(*modello);
+  ASSERT_NE(g, nullptr) << Registro();
+  c->scenaAttiva = g;
+  g->SetActive(true);
+  EXPECT_EQ(ContaLog(std::string("ControllerConnect4: ") + GetParam().error), 1) << Registro();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_FALSE(c->scenaAttiva);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, Connect4BadValueTest,
+    ::testing::Values(BadValue{"_pinSpeed", 0, "_pinSpeed must be above 0"},
+                      BadValue{"_cameraSize", -1, "_cameraSize must be above 0"},
+                      BadValue{"_waitAfterPinHitsTheBottom", -1, "times must not be negative"},
+                      BadValue{"_BoardBackgroudHighlights", nlohmann::json::array({{{"ref", "Evidenziatori/Colonna0"}}}),
+                               "_BoardBackgroudHighlights needs 7 highlights, found 1"}));
 
 }  // namespace
