@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "Games/AirHockey/ControllerHockey.h"
 #include "Games/AirHockey/HockeyPaddle.h"
@@ -278,17 +280,18 @@ TEST_F(AirHockeyTest, WallsKnockButOnlyHardPaddleHitsCountAndAPuckAtTheCentreLin
 TEST_F(AirHockeyTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
-    engine::Random::InitState(5);
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
-    // Red shoots at blue's goal from each of its serves and waits out the computer's.
-    while (!t->vinto) {
-      if (!h.RunUntil([&] { return t->vinto || (t->canTap && Pos(*t->puck).y < 0 && Pos(*t->puck).y > -8); }, 60)) break;
-      if (t->vinto) break;
-      const int prima = Punti();
-      Colpisci(Giocatore::ROSSO, Giocatore::BLU, 0);
-      h.RunUntil([&] { return Punti() > prima || t->vinto; }, 8);
+    // Red holds its paddle and drags it to a random point of its half every 0.12 s.
+    std::mt19937 caso(static_cast<unsigned>(d) + 3);
+    std::uniform_real_distribution<float> x(-5, 5), y(-9, -0.5f);
+    h.FingerDown(0, Pixel(Pos(Paddle(Giocatore::ROSSO))));
+    h.Step();
+    for (int passo = 0; passo < 2500 && !t->vinto; ++passo) {
+      h.FingerMove(0, Pixel({x(caso), y(caso)}));
+      h.RunFor(0.12);
     }
-    ASSERT_TRUE(t->vinto) << Registro();
+    h.FingerUp(0);
+    ASSERT_TRUE(t->vinto) << "red " << t->punteggioRosso << " blue " << t->punteggioBlu << " puck " << Pos(*t->puck).x << "," << Pos(*t->puck).y << " blue paddle " << Pos(Paddle(Giocatore::BLU)).x << "," << Pos(Paddle(Giocatore::BLU)).y << " canTap " << t->canTap;
     ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
@@ -336,7 +339,8 @@ TEST_F(AirHockeyTest, BadAuthoredValuesAreRefusedByNameAndTheGameCloses) {
     g->SetActive(true);
     EXPECT_EQ(ContaLog(std::string("ControllerHockey: ") + caso.messaggio), 1) << Registro();
     EXPECT_FALSE(k.canTap);
-    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10)) << Registro();
+    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva && !c->chiusuraInCorso(); }, 10)) << Registro();
+    h.RunFor(1);
   }
 }
 
