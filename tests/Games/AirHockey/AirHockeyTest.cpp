@@ -297,51 +297,57 @@ TEST_F(AirHockeyTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
 }
 
-TEST_F(AirHockeyTest, BadAuthoredValuesAreRefusedByNameAndTheGameCloses) {
-  struct Caso {
-    const char* nome;
-    std::function<void(ControllerHockey&)> guasta;
-    const char* messaggio;
+struct CasoGuasto {
+  const char* nome;
+  std::function<void(ControllerHockey&)> guasta;
+  const char* messaggio;
+};
+
+class AirHockeyTemplateGuasto : public AirHockeyTest, public ::testing::WithParamInterface<CasoGuasto> {};
+
+TEST_P(AirHockeyTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
+  const CasoGuasto& caso = GetParam();
+  c->giocoSelezionato = Catalogo::Trova("18_AIRHOCKEY");
+  engine::GameObject* g = engine::GameObject::Create("HockeyRotto");
+  g->SetActive(false);
+  auto& k = g->AddComponent<ControllerHockey>();
+  // A complete field first: top, right, bottom, left, centre; the serve and start places; the pieces.
+  const engine::Vector3 limiti[5] = {{0, 9, 0}, {5, 0, 0}, {0, -9, 0}, {-5, 0, 0}, {0, 0, 0}};
+  auto figlio = [&](engine::Vector3 p) {
+    engine::GameObject* o = engine::GameObject::Create("Segno");
+    o->transform().SetParent(&g->transform());
+    o->transform().SetPosition(p);
+    return o;
   };
-  const std::vector<Caso> casi{
-      {"no limits", [](ControllerHockey& k) { k.limitiCampo.clear(); }, "limitiCampo needs 5 markers, found 0"},
-      {"rally of 0", [](ControllerHockey& k) { k.collisioniMatchPerDifficoltaMinima = 0; },
-       "collisioniMatchPerDifficoltaMinima must be above 0, found 0"},
-      {"no puck", [](ControllerHockey& k) { k.puck = {}; }, "puck is missing"},
-      {"winning score 0", [](ControllerHockey& k) { k.punteggioPerVincere = 0; }, "punteggioPerVincere must be above 0"},
-      {"limits out of order", [](ControllerHockey& k) { std::swap(k.limitiCampo[0], k.limitiCampo[2]); },
-       "limitiCampo must run left < right and bottom < centre < top"},
-  };
-  for (const Caso& caso : casi) {
-    SCOPED_TRACE(caso.nome);
-    c->giocoSelezionato = Catalogo::Trova("18_AIRHOCKEY");
-    engine::GameObject* g = engine::GameObject::Create("HockeyRotto");
-    g->SetActive(false);
-    auto& k = g->AddComponent<ControllerHockey>();
-    // A complete field first: top, right, bottom, left, centre; the serve and start places; the pieces.
-    const engine::Vector3 limiti[5] = {{0, 9, 0}, {5, 0, 0}, {0, -9, 0}, {-5, 0, 0}, {0, 0, 0}};
-    auto figlio = [&](engine::Vector3 p) {
-      engine::GameObject* o = engine::GameObject::Create("Segno");
-      o->transform().SetParent(&g->transform());
-      o->transform().SetPosition(p);
-      return o;
-    };
-    for (const auto& p : limiti) k.limitiCampo.push_back(engine::Ref<engine::Transform>(&figlio(p)->transform()));
-    k.posizioneTurnoGiocatoreRosso = k.posizioneTurnoGiocatoreBlu = k.limitiCampo[4];
-    k.posizionePaddleRossoIniziale = k.posizionePaddleBluIniziale = k.limitiCampo[4];
-    k.puck = engine::Ref<Puck>(&figlio({0, 0, 0})->AddComponent<Puck>());
-    k.paddleRosso = engine::Ref<HockeyPaddle>(&figlio({0, -7, 0})->AddComponent<HockeyPaddle>());
-    k.paddleBlu = engine::Ref<HockeyPaddle>(&figlio({0, 7, 0})->AddComponent<HockeyPaddle>());
-    k.collisioniMatchPerDifficoltaMinima = 10;
-    k.punteggioPerVincere = 5;
-    caso.guasta(k);
-    c->scenaAttiva = g;
-    g->SetActive(true);
-    EXPECT_EQ(ContaLog(std::string("ControllerHockey: ") + caso.messaggio), 1) << Registro();
-    EXPECT_FALSE(k.canTap);
-    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva && !c->chiusuraInCorso(); }, 10)) << Registro();
-    h.RunFor(1);
-  }
+  for (const auto& p : limiti) k.limitiCampo.push_back(engine::Ref<engine::Transform>(&figlio(p)->transform()));
+  k.posizioneTurnoGiocatoreRosso = k.posizioneTurnoGiocatoreBlu = k.limitiCampo[4];
+  k.posizionePaddleRossoIniziale = k.posizionePaddleBluIniziale = k.limitiCampo[4];
+  k.puck = engine::Ref<Puck>(&figlio({0, 0, 0})->AddComponent<Puck>());
+  k.paddleRosso = engine::Ref<HockeyPaddle>(&figlio({0, -7, 0})->AddComponent<HockeyPaddle>());
+  k.paddleBlu = engine::Ref<HockeyPaddle>(&figlio({0, 7, 0})->AddComponent<HockeyPaddle>());
+  k.collisioniMatchPerDifficoltaMinima = 10;
+  k.punteggioPerVincere = 5;
+  caso.guasta(k);
+  c->scenaAttiva = g;
+  g->SetActive(true);
+  EXPECT_EQ(ContaLog(std::string("ControllerHockey: ") + caso.messaggio), 1) << Registro();
+  EXPECT_FALSE(k.canTap);
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, AirHockeyTemplateGuasto,
+    ::testing::Values(
+        CasoGuasto{"NoLimits", [](ControllerHockey& k) { k.limitiCampo.clear(); }, "limitiCampo needs 5 markers, found 0"},
+        CasoGuasto{"RallyOfZero", [](ControllerHockey& k) { k.collisioniMatchPerDifficoltaMinima = 0; },
+                   "collisioniMatchPerDifficoltaMinima must be above 0, found 0"},
+        CasoGuasto{"NoPuck", [](ControllerHockey& k) { k.puck = {}; }, "puck is missing"},
+        CasoGuasto{"WinningScoreZero", [](ControllerHockey& k) { k.punteggioPerVincere = 0; },
+                   "punteggioPerVincere must be above 0"},
+        CasoGuasto{"LimitsOutOfOrder", [](ControllerHockey& k) { std::swap(k.limitiCampo[0], k.limitiCampo[2]); },
+                   "limitiCampo must run left < right and bottom < centre < top"}),
+    [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 }  // namespace
