@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestHarness.h"
+#include "bench/PartitaControCPU.h"
 #include "shell/Catalogo/Gioco.h"
 #include "shell/Controller/Controller.h"
 
@@ -84,27 +85,10 @@ void BM_HardReplyToCentreOpening(benchmark::State& state) {
 }
 
 void BM_FrameWhileSearching(benchmark::State& state) {
-  HarnessOptions o;
-  o.echoLog = false;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  TestHarness h(o);
-  RenderSystem::Init(RenderOptions{});
-  SceneManager::LoadScene("Gioco", LoadSceneMode::Single);
-  h.Step();
-  Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr;
-  if (!c) {
-    state.SkipWithError("no \"Gioco\" scene among the assets (build the ludo_assets target)");
-    return;
-  }
-  c->giocoSelezionato = Catalogo::Trova("03_CONNECT4");
-  c->GiocoPlayerVSCPU(Difficolta::Hard);
-  h.RunUntil([&] { return static_cast<bool>(c->scenaAttiva); }, 5);
-  ControllerConnect4* k = c->scenaAttiva ? c->scenaAttiva->GetComponent<ControllerConnect4>() : nullptr;
-  if (!k) {
-    state.SkipWithError("connect four did not start");
-    return;
-  }
+  bench::PartitaControCPU partita(true);
+  auto& h = partita.h;
+  ControllerConnect4* k = partita.Apri<ControllerConnect4>(state, "03_CONNECT4");
+  if (!k) return;
   // Mid-play: red has dropped a disc in the middle and it is falling while blue searches.
   h.RunUntil([&] { return k->inputEnabled(); }, 10);
   const Vector3 p = k->_gameCamera->WorldToScreenPoint({4, 3, 0});
@@ -116,16 +100,9 @@ void BM_FrameWhileSearching(benchmark::State& state) {
   std::thread load([&] {
     while (!stop.load()) Ai::BestColumns(7, CentreOpening(), &stop);
   });
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    h.Step();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
+  partita.MisuraFrame(state);
   stop = true;
   load.join();
-  state.counters["share_of_60fps_frame"] = seconds / static_cast<double>(state.iterations()) * 60.0;
-  RenderSystem::Shutdown();
 }
 
 void BM_WinRateAgainstRandomRed(benchmark::State& state) {
