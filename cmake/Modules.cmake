@@ -160,3 +160,14 @@ function(ludo_test name)
     NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300)
 endfunction()
+
+# ludo_game_cli_test(NAME GAME_ID "English name" INPUT_SCRIPT)
+#   The game played whole against the computer by the executable from the command line, red's
+#   fingers from INPUT_SCRIPT (tests/support/partita_da_riga_di_comando.sh says what it checks).
+function(ludo_game_cli_test name id english script)
+  add_test(NAME ${name}
+           COMMAND bash ${LUDO_ROOT}/tests/support/partita_da_riga_di_comando.sh $<TARGET_FILE:ludoverra>
+                   ${id} "${english}" ${script})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${LUDO_ROOT}/scripts/lsan.supp")
+endfunction()
