@@ -277,6 +277,28 @@ TEST_F(AirHockeyTest, WallsKnockButOnlyHardPaddleHitsCountAndAPuckAtTheCentreLin
   EXPECT_TRUE(t->puck->trailRenderer->emitting) << "the trail comes back 0.1 s after the reset";
 }
 
+TEST_F(AirHockeyTest, APuckPressedOutOfTheTableIsServedAgainWithNoPoint) {
+  // The computer's paddle can squeeze the puck through a wall in a corner; the game must not wait
+  // for ever for a puck that no paddle can reach.
+  ASSERT_NE(Avvia(true, Difficolta::Medium), nullptr) << Registro();
+  ASSERT_TRUE(AttendiTap());
+  auto& rb = *t->puck->GetComponent<engine::Rigidbody2D>();
+  const Giocatore turno = t->turno;
+  rb.SetPosition({40, 30});
+  rb.SetVelocity({3, 2});
+  h.Step(3);
+  EXPECT_NEAR(Pos(*t->puck).x, 0, 2.5f);
+  EXPECT_LT(std::fabs(Pos(*t->puck).y), 9.0f);
+  EXPECT_NE(t->turno, turno) << "served from the other side";
+  EXPECT_EQ(t->punteggioRosso + t->punteggioBlu, 0);
+  EXPECT_TRUE(t->canTap);
+  // Inside the table, up to the goals' back walls, the puck is in play.
+  EXPECT_FALSE(t->FuoriCampo({4.9f, 10.4f}));
+  EXPECT_FALSE(t->FuoriCampo({-5.5f, -10.9f}));
+  EXPECT_TRUE(t->FuoriCampo({-6.1f, 0}));
+  EXPECT_TRUE(t->FuoriCampo({0, 11.1f}));
+}
+
 TEST_F(AirHockeyTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
