@@ -62,9 +62,11 @@ void SlidingPuzzleLayoutOrganizer::AddImageToButton() {
   for (int k = 0; k < transform().childCount() && k < static_cast<int>(fette.size()); ++k) {
     auto* s = transform().GetChild(k)->gameObject().GetComponent<engine::SpriteRenderer>();
     if (!s) continue;
-    s->sprite = fette[static_cast<size_t>(k)];
-    s->drawMode = engine::SpriteDrawMode::Sliced;
-    s->SetSize({4, 4});
+    // Shown at 4 x 4 units: one quad per piece, the slice's own texels stretched over it.
+    auto& fetta = fette[static_cast<size_t>(k)];
+    fetta->SetPixelsPerUnit(fetta->rect().width / 4);
+    s->sprite = fetta;
+    s->drawMode = engine::SpriteDrawMode::Simple;
   }
 }
 
