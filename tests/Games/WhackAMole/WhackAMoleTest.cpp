@@ -80,6 +80,8 @@ TEST_F(WhackAMoleTest, BetweenTwoPeopleTheOneWhoHuntsTheirOwnColourWins) {
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_EQ(c->ultimoFinePartita, caso.fine);
     EXPECT_FALSE(c->scenaAttiva);
+    EXPECT_TRUE(engine::FindObjectsOfType<BucaTalpa>(true).empty()) << "no hole outlives the game";
+    EXPECT_TRUE(engine::FindObjectsOfType<ToccoVirtuale>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount, 1);
   EXPECT_EQ(c->blueWinsCount, 1);
