@@ -9,7 +9,7 @@
 import json, random, sys
 
 seme = int(sys.argv[1]) if len(sys.argv) > 1 else 1
-tentativi = int(sys.argv[2]) if len(sys.argv) > 2 else 400
+tentativi = int(sys.argv[2]) if len(sys.argv) > 2 else 700
 rnd = random.Random(seme)
 px = lambda x, y: (round(270 + 48 * x), round(480 + 48 * y))
 posti = [(-3.7, -7.93), (0, -7.93), (3.7, -7.93)]
@@ -21,11 +21,10 @@ for i in range(tentativi):
     eventi.append({"t": round(t, 3), "type": "down", "id": 0, "x": x, "y": y})
     # The pivot is held about 1.6 units above the finger: aim the finger under the cell.
     tx, ty = rnd.uniform(-5.2, 5.2), rnd.uniform(-5.8, 4.4) - 1.8
-    for k in (1, 2):
-        mx, my = px(sx + (tx - sx) * k / 2, sy + (ty - sy) * k / 2)
-        eventi.append({"t": round(t + 0.15 * k, 3), "type": "move", "id": 0, "x": mx, "y": my})
-    eventi.append({"t": round(t + 0.4, 3), "type": "up", "id": 0})
-    eventi.append({"t": round(t + 0.75, 3), "type": "down", "id": 0, "x": 270, "y": 300})
-    eventi.append({"t": round(t + 0.8, 3), "type": "up", "id": 0})
-    t += 0.95
+    mx, my = px(tx, ty)
+    eventi.append({"t": round(t + 0.2, 3), "type": "move", "id": 0, "x": mx, "y": my})
+    eventi.append({"t": round(t + 0.3, 3), "type": "up", "id": 0})
+    eventi.append({"t": round(t + 0.5, 3), "type": "down", "id": 0, "x": 270, "y": 300})
+    eventi.append({"t": round(t + 0.55, 3), "type": "up", "id": 0})
+    t += 0.7
 print("[\n" + ",\n".join(json.dumps(e, separators=(",", ":")) for e in eventi) + "\n]")
