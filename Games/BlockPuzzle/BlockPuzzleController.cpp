@@ -469,6 +469,9 @@ void BlockPuzzleController::TryGameOver() {
 engine::Routine BlockPuzzleController::TryGameOverRoutine() {
   co_await engine::WaitForSeconds{0.2f};
   if (run_.gameOverShown) co_return;
+  // No offered piece at all is a new set on its way, not a board where nothing fits: each new
+  // piece asks again when its grow-in ends and it fits nowhere.
+  if (alivePieces.empty()) co_return;
   for (const auto& p : alivePieces)
     if (const Piece* k = p.get(); k && k->isAvailable) co_return;
   // Cells still to pop make room: the clearing's end asks again with fresh availability.

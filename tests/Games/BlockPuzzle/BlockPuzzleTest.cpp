@@ -504,6 +504,28 @@ TEST_F(BlockPuzzleTest, NoGameOverWhileAClearingStillMakesRoom) {
   EXPECT_EQ(b->isGameOver(), !qualcunoEntra);
 }
 
+TEST_F(BlockPuzzleTest, TheLastPieceOfASetPlacedQuicklyIsNoGameOver) {
+  // The second placement asks for a game-over test; when the third comes just before it runs,
+  // for a moment no piece is offered at all while the new set is dealt. Every gap is tried.
+  for (int attesa = 1; attesa <= 30; ++attesa) {
+    SCOPED_TRACE(attesa);
+    ASSERT_NE(AvviaPronto(Difficolta::Medium), nullptr) << Registro();
+    const Vector2Int dove[3] = {{0, 0}, {0, 6}, {6, 0}};
+    for (int i = 0; i < 3; ++i) {
+      Piece* p = Piece0();
+      DaiForma(*p, {{0, 0}});
+      ASSERT_TRUE(b->Place(&S(dove[i].x, dove[i].y), p));
+      engine::Destroy(&p->gameObject());
+      h.Step(i == 1 ? attesa : 1);
+    }
+    h.RunFor(1);
+    ASSERT_FALSE(b->isGameOver());
+    EXPECT_EQ(b->alivePieces.size(), 3u);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
 // ---- whole games ----
 
 TEST_F(BlockPuzzleTest, AGameAtEachDifficultyIsPlayedByFingerToItsGameOver) {
@@ -522,6 +544,12 @@ TEST_F(BlockPuzzleTest, AGameAtEachDifficultyIsPlayedByFingerToItsGameOver) {
     EXPECT_FALSE(gioco);
     EXPECT_FALSE(c->scenaAttiva);
     EXPECT_EQ(BlockPuzzleController::instance, nullptr);
+    EXPECT_EQ(ScoreController::instance, nullptr);
+    // Nothing of the game is left: cells, pieces, tiles, pop copies and effects went with it.
+    EXPECT_TRUE(engine::FindObjectsOfType<Slot>(true).empty());
+    EXPECT_TRUE(engine::FindObjectsOfType<Piece>(true).empty());
+    EXPECT_TRUE(engine::FindObjectsOfType<PieceTile>(true).empty());
+    EXPECT_TRUE(engine::FindObjectsOfType<engine::ParticleSystem>(true).empty());
     // The score was stored for this difficulty, and survives a restart of the store.
     const std::string file = engine::Prefs().path();
     engine::Prefs().Close();
