@@ -358,6 +358,27 @@ TEST_F(BlockPuzzleTest, ADropThatFitsPlacesThePieceAndOneThatDoesNotReturnsIt) {
   EXPECT_EQ(b->alivePieces.size(), 2u);
 }
 
+TEST_F(BlockPuzzleTest, AReleaseDuringTheGrabReturnsThePieceOnceTheGrabHasEnded) {
+  ASSERT_NE(AvviaPronto(), nullptr) << Registro();
+  Piece* p = Piece0();
+  const engine::Vector2 origine = p->origin;
+  h.Tap(0, Schermo(p->transform().position()));
+  EXPECT_TRUE(p->locked) << "grabbed";
+  ASSERT_TRUE(h.RunUntil([&] { return !p->locked; }, 2)) << "the piece came back and can be grabbed again";
+  EXPECT_FALSE(p->isDragging);
+  EXPECT_EQ(p->transform().position().x, origine.x);
+  EXPECT_EQ(p->transform().position().y, origine.y);
+  EXPECT_FLOAT_EQ(p->transform().localScale().x, p->scaleReduction);
+  EXPECT_EQ(b->turns, 0);
+  // Presses are ignored while a clearing runs.
+  b->canTap = false;
+  h.FingerDown(0, Schermo(p->transform().position()));
+  h.Step(2);
+  EXPECT_FALSE(p->locked);
+  h.FingerUp(0);
+  h.Step();
+}
+
 TEST_F(BlockPuzzleTest, EasyReplacesEachPlacedPieceAndMediumDealsAfterEveryThird) {
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium}) {
     SCOPED_TRACE(NomeDifficolta(d));
