@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "Games/Dama/ControllerDama.h"
+TEST(DamaSmoke, Builds) {}
