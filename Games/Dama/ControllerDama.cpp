@@ -285,10 +285,11 @@ bool ControllerDama::SelezionaPezzo(PezzoDama* pezzoToccato) {
 }
 
 void ControllerDama::MuoviPezzo(PezzoDama* pezzoDaMuovere, Casella* casellaDestinazione) {
-  canTap = false;
-  haMangiato = false;
+  // A move that cannot be made changes nothing, input included.
   Casella* origine = PrendiCasella(pezzoDaMuovere);
   if (!origine || !casellaDestinazione || casellaDestinazione->IsOccupata()) return;
+  canTap = false;
+  haMangiato = false;
   Casella* saltata = CasellaInMezzo(origine, casellaDestinazione);
   AudioManagerExtensionMethod::Play(suonoMosso, 1, 0, 1, 3, false, false);
   if (saltata) {
