@@ -204,6 +204,33 @@ TEST_F(DamaTest, TheTwelveMenOfEachPlayerStandOnTheDarkSquaresAndRedBeginsAgains
   EXPECT_EQ(Testo(Occupate(*t, Giocatore::BLU)), Testo(blu));
 }
 
+TEST_F(DamaTest, NoMoveBeforeTheCountdownEndsAndCallsThatCannotApplyChangeNothing) {
+  ControllerDama* t = Avvia(false);
+  ASSERT_NE(t, nullptr);
+  // The pieces stand once the board has appeared, while the countdown still runs.
+  ASSERT_TRUE(h.RunUntil([&] { return !t->PrendiTuttiPezzi().empty(); }, 3));
+  ASSERT_FALSE(t->inizializzato);
+  const Giocatore primo = t->turno;
+  const Vector2Int davanti = primo == Giocatore::ROSSO ? Vector2Int{2, 2} : Vector2Int{1, 5};
+  Tocca(davanti);
+  EXPECT_EQ(t->statoDelGioco, StatoDelGioco::Scelta) << "no piece is chosen during the countdown";
+  ASSERT_TRUE(AttendiInizio(*t));
+  // Placing the pieces a second time places nothing.
+  t->GeneraPezzi();
+  EXPECT_EQ(t->PrendiTuttiPezzi().size(), 24u);
+  EXPECT_EQ(t->turno, primo);
+  // A move onto an occupied square moves nothing and keeps input on.
+  PezzoDama* p = Su(*t, davanti);
+  t->MuoviPezzo(p, t->TrovaCasella(primo == Giocatore::ROSSO ? Vector2Int{1, 1} : Vector2Int{0, 6}));
+  EXPECT_EQ(Su(*t, davanti), p);
+  EXPECT_TRUE(t->canTap);
+  // The computer's move with nothing eligible does nothing.
+  t->listaPezziEligible.clear();
+  t->MossaCPU();
+  EXPECT_EQ(t->statoDelGioco, StatoDelGioco::Scelta);
+  EXPECT_EQ(MarcatoriAccesi(*t), 0);
+}
+
 struct CasoDestinazioni {
   const char* nome;
   Diagramma diagramma;
@@ -596,7 +623,7 @@ TEST_F(DamaTest, MidGamePicture) {
   // A position with kings and a compulsory capture; the capturing piece is chosen.
   Disponi(*t, {"........", "b...b.b.", ".b.B.b..", "..b.r...", "...r.r..", "r.r...R.", ".r...r..", "r.r....."}, Giocatore::ROSSO);
   ASSERT_TRUE(AttendiTocco(*t));
-  h.RunFor(0.4);
+  h.RunFor(2);  // the turn's banner has come and gone
   Tocca({4, 4});
   h.RunFor(0.3);
   const char* dove = std::getenv("DAMA_SCREENSHOT");
