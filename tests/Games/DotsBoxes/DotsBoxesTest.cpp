@@ -144,6 +144,8 @@ TEST_F(DotsBoxesTest, RedWinsBetweenTwoPeople) {
   ASSERT_TRUE(AttendiMenu()) << Registro();
   EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::RED_WIN);
   EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_TRUE(engine::FindObjectsOfType<BoardLine>(true).empty()) << "the board is gone with the game";
+  EXPECT_TRUE(engine::FindObjectsOfType<DotsBoxesAutoplay>(true).empty());
 }
 
 TEST_F(DotsBoxesTest, BlueWinsBetweenTwoPeople) {

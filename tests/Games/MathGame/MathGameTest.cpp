@@ -132,6 +132,7 @@ TEST_F(MathGameTest, RedWinsByRightAnswersAndBlueByRedsWrongOnes) {
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_EQ(c->ultimoFinePartita,
               rossoGiusto ? Models::GameFinishedState::RED_WIN : Models::GameFinishedState::BLUE_WIN);
+    EXPECT_TRUE(engine::FindObjectsOfType<ButtonAnswerHandler>(true).empty()) << "the game is gone";
   }
 }
 

@@ -136,6 +136,8 @@ TEST_F(MemoryTest, RedWinsBetweenTwoPeopleAndAPairKeepsTheTurn) {
   ASSERT_TRUE(AttendiMenu()) << Registro();
   EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::RED_WIN);
   EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_TRUE(engine::FindObjectsOfType<MemoryCard>(true).empty()) << "the cards are gone with the game";
+  EXPECT_EQ(MemoryController::instance, nullptr);
 }
 
 TEST_F(MemoryTest, BlueWinsBetweenTwoPeople) {
