@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Resources.h"
 #include "tests/shell/ShellTestUtil.h"
@@ -414,5 +416,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "_lineTrigger of line R3_1 is missing"},
         CasoGuasto{"NoCamera", [](DotsBoxesController& k) { k._boardCamera = {}; }, "_boardCamera is missing"}),
     [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
+
+TEST_F(DotsBoxesTest, MidGamePicture) {
+  engine::RenderOptions ro;
+  ro.width = 720;
+  ro.height = 1280;
+  ASSERT_TRUE(engine::RenderSystem::Init(ro));
+  DotsBoxesController* k = Avvia(false);
+  ASSERT_NE(k, nullptr);
+  // Both players careful until the first chains are given away: a few boxes each.
+  while (Punti(*k, Giocatore::ROSSO) + Punti(*k, Giocatore::BLU) < 5 && AttendiInput(*k)) {
+    BoardLine* l = Scegli(*k, true);
+    Tocca(*l, k->CurrentPlayerTurn() == Giocatore::ROSSO ? 0 : 1);
+    h.Step();
+  }
+  h.RunFor(0.8);  // the background has faded to the player of the turn
+  const char* dove = std::getenv("DOTSBOXES_SCREENSHOT");
+  const std::string file = dove ? dove : h.dataDir() + "/dotsboxes.png";
+  EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  engine::RenderSystem::Shutdown();
+}
 
 }  // namespace

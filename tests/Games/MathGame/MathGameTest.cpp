@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
 #include "tests/shell/ShellTestUtil.h"
@@ -277,5 +279,22 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGuasto{"NoQuestionText", [](MathController& k) { k.mathGameLogic->mathQuestionText.pop_back(); },
                    "MathGameLogic.mathQuestionText needs 2 texts, found 1"}),
     [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
+
+TEST_F(MathGameTest, MidGamePicture) {
+  engine::RenderOptions ro;
+  ro.width = 720;
+  ro.height = 1280;
+  ASSERT_TRUE(engine::RenderSystem::Init(ro));
+  MathController* k = Avvia(false);
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(AttendiDomanda(*k));
+  // Red has just answered right: its button green, the effect bursting, the others dimmed.
+  h.Tap(0, Pixel(*k, *Scegli(*k, Giocatore::ROSSO, true)));
+  h.RunFor(0.15);
+  const char* dove = std::getenv("MATHGAME_SCREENSHOT");
+  const std::string file = dove ? dove : h.dataDir() + "/mathgame.png";
+  EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  engine::RenderSystem::Shutdown();
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Resources.h"
 #include "tests/shell/ShellTestUtil.h"
@@ -353,5 +355,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGuasto{"NoTarget", [](MemoryController& k) { k.punteggioPerVincere = 0; },
                    "punteggioPerVincere must be above 0"}),
     [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
+
+TEST_F(MemoryTest, MidGamePicture) {
+  engine::RenderOptions ro;
+  ro.width = 720;
+  ro.height = 1280;
+  ASSERT_TRUE(engine::RenderSystem::Init(ro));
+  MemoryController* k = Avvia(false, Difficolta::Medium);
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(AttendiTocco(*k));
+  // A pair taken, then two cards of a miss face up.
+  Gira(*k, true);
+  ASSERT_TRUE(AttendiTocco(*k));
+  Gira(*k, false);
+  h.RunFor(0.5);
+  const char* dove = std::getenv("MEMORY_SCREENSHOT");
+  const std::string file = dove ? dove : h.dataDir() + "/memory.png";
+  EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  engine::RenderSystem::Shutdown();
+}
 
 }  // namespace
