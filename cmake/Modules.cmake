@@ -161,13 +161,18 @@ function(ludo_test name)
     PROPERTIES TIMEOUT 300)
 endfunction()
 
-# ludo_game_cli_test(NAME GAME_ID "English name" INPUT_SCRIPT)
-#   The game played whole against the computer by the executable from the command line, red's
-#   fingers from INPUT_SCRIPT (tests/support/partita_da_riga_di_comando.sh says what it checks).
+# ludo_game_cli_test(NAME GAME_ID "English name" INPUT_SCRIPT [STORES])
+#   The game played whole by the executable from the command line (against the computer, or alone
+#   for a single-player game), the fingers from INPUT_SCRIPT; STORES: the run must write the
+#   preference store (tests/support/partita_da_riga_di_comando.sh says what it checks).
 function(ludo_game_cli_test name id english script)
+  set(extra)
+  if(ARGN STREQUAL "STORES")
+    set(extra stores)
+  endif()
   add_test(NAME ${name}
            COMMAND bash ${LUDO_ROOT}/tests/support/partita_da_riga_di_comando.sh $<TARGET_FILE:ludoverra>
-                   ${id} "${english}" ${script})
+                   ${id} "${english}" ${script} ${extra})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${LUDO_ROOT}/scripts/lsan.supp")
 endfunction()

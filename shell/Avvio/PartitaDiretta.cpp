@@ -72,6 +72,8 @@ bool PartitaDiretta::Avvia(const RichiestaPartita& richiesta, std::string& error
   // The scene's objects come alive at the end of this frame: the game starts at the next one.
   inAttesa_ = Avvio{gioco->id, gioco->isSingle, richiesta.controCPU, richiesta.difficolta.value_or(Difficolta::Medium)};
   avviata_ = false;
+  giocoVisto_ = false;
+  gioco_ = nullptr;
   return true;
 }
 
@@ -90,8 +92,14 @@ bool PartitaDiretta::Finita() {
     return false;
   }
   if (!avviata_ || !c) return true;
-  if (c->animatingGameFinished || c->isLoadingScena) return false;
-  return c->closingScene && !c->chiusuraInCorso() && !c->scenaAttiva;
+  if (!giocoVisto_ && c->scenaAttiva) {
+    gioco_ = c->scenaAttiva;
+    giocoVisto_ = true;
+  }
+  if (c->animatingGameFinished || c->chiusuraInCorso()) return false;
+  if (giocoVisto_ && !gioco_ && c->scenaAttiva) return true;  // ours is gone, another began
+  if (c->isLoadingScena) return false;
+  return c->closingScene && !c->scenaAttiva;
 }
 
 std::string PartitaDiretta::Risultato() const {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PeltoFramework/Base/Giocatore.h"
+#include "engine/core/GameObject.h"
 
 namespace Quorvane::Vessaros {
 
@@ -47,6 +48,10 @@ class PartitaDiretta {
   };
   std::optional<Avvio> inAttesa_;  // the start, until the scene's objects exist
   bool avviata_ = false;
+  // The game object once it exists: the run is over when it is gone, even if a tap on the menu
+  // that came back has already started another game in the same frame.
+  engine::Ref<engine::GameObject> gioco_;
+  bool giocoVisto_ = false;
 };
 
 }  // namespace Quorvane::Vessaros
