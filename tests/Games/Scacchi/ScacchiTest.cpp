@@ -1,0 +1,353 @@
+// Chess played through its real template: scripted fingers tap squares of the board (80 pixels per
+// square on the 720 x 1280 screen, square (0, 0) at the bottom left), and set positions placed on
+// the real board show the move lists, the special moves and the computer's choices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Games/Scacchi/ControllerScacchi.h"
+#include "engine/audio/components/AudioSource.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/shell/ShellTestUtil.h"
+
+using namespace shelltest;
+using Quorvane::Vessaros::Scacchi::Casella;
+using Quorvane::Vessaros::Scacchi::ControllerScacchi;
+using Quorvane::Vessaros::Scacchi::PezzoScacchi;
+using Tipo = PezzoScacchi::TipoPezzo;
+
+namespace {
+
+constexpr Giocatore R = Giocatore::ROSSO, B = Giocatore::BLU;
+
+struct Q {
+  int x, y;
+  bool operator==(const Q&) const = default;
+};
+
+std::string Testo(const std::vector<Q>& v) {
+  std::string s;
+  for (const Q& q : v) s += "(" + std::to_string(q.x) + "," + std::to_string(q.y) + ")";
+  return s;
+}
+
+std::vector<Q> Coordinate(const std::vector<Casella*>& lista) {
+  std::vector<Q> v;
+  for (const Casella* c : lista) v.push_back({c->coordinate.x, c->coordinate.y});
+  return v;
+}
+
+class ScacchiTest : public ShellTest {
+ protected:
+  ControllerScacchi* Avvia(bool cpu, Difficolta d = Difficolta::Easy) {
+    ShellTest::Avvia("01_SCACCHI", cpu, d);
+    if (!AttendiGioco()) return nullptr;
+    engine::GameObject* g = c->scenaAttiva.get();
+    ControllerScacchi* s = g ? g->GetComponent<ControllerScacchi>() : nullptr;
+    if (s && !h.RunUntil([&] { return s->pezziGenerati && s->canTap; }, 10)) return nullptr;
+    return s;
+  }
+  // The game opened between two people with an empty board, red to move.
+  ControllerScacchi* Vuota(bool cpu = false) {
+    ControllerScacchi* s = Avvia(cpu);
+    if (!s) return nullptr;
+    for (auto& colonna : s->scacchiera)
+      for (Casella& q : colonna)
+        if (q.pezzoSopra) {
+          q.pezzoSopra->gameObject().SetActive(false);
+          q.pezzoSopra = nullptr;
+        }
+    s->ultimoPezzoMossoRosso = s->ultimoPezzoMossoBlu = nullptr;
+    s->turno = R;
+    return s;
+  }
+  static PezzoScacchi* Metti(ControllerScacchi& s, int x, int y, Tipo t, Giocatore g) {
+    return s.GeneraPezzo(s.TrovaCasella(x, y), t, g);
+  }
+  static std::vector<Q> Lista(ControllerScacchi& s, int x, int y, bool attacco = false) {
+    PezzoScacchi* p = s.TrovaCasella(x, y)->pezzoSopra;
+    return p ? Coordinate(p->TrovaCaselleDovePossoMuovermi(attacco)) : std::vector<Q>{};
+  }
+  static engine::Vector2 Pixel(int x, int y) { return {360 + 80 * (x + 0.5f - 4), 640 + 80 * (y + 0.5f - 4)}; }
+  void Tocca(Giocatore g, int x, int y) { h.Tap(g == R ? 0 : 1, Pixel(x, y)); }
+  // Waits until the player to move may tap (false once the game is over or after 10 s).
+  bool AttendiTurno(const ControllerScacchi& s, double secondi = 10) {
+    return h.RunUntil([&] { return s.canTap || s.vinto; }, secondi) && !s.vinto;
+  }
+  // A move by the player to move through two taps; then the move runs to the next turn's start.
+  void Gioca(ControllerScacchi& s, Q da, Q a) {
+    Tocca(s.turno, da.x, da.y);
+    Tocca(s.turno, a.x, a.y);
+  }
+};
+
+TEST_F(ScacchiTest, TheGameOpensWithThirtyTwoPiecesInTheirRows) {
+  ControllerScacchi* s = Avvia(false);
+  ASSERT_NE(s, nullptr) << Registro();
+  const Tipo traversa[8] = {Tipo::Torre, Tipo::Cavallo, Tipo::Alfiere, Tipo::Regina,
+                            Tipo::Re,    Tipo::Alfiere, Tipo::Cavallo, Tipo::Torre};
+  for (int x = 0; x < 8; ++x) {
+    struct Attesa { int y; Tipo t; Giocatore g; };
+    for (const Attesa& a : {Attesa{0, traversa[x], R}, Attesa{1, Tipo::Pedone, R}, Attesa{6, Tipo::Pedone, B},
+                            Attesa{7, traversa[x], B}}) {
+      const PezzoScacchi* p = s->TrovaCasella(x, a.y)->pezzoSopra;
+      ASSERT_NE(p, nullptr) << x << "," << a.y;
+      EXPECT_EQ(p->tipoPezzo, a.t);
+      EXPECT_EQ(p->giocatore, a.g);
+      EXPECT_EQ(p->casella, s->TrovaCasella(x, a.y));
+      EXPECT_EQ(p->spriteRenderer->sprite, s->spritePezzi[static_cast<size_t>(a.t)]);
+      EXPECT_EQ(p->spriteRendererOmbra->sprite, p->spriteRenderer->sprite);
+      EXPECT_EQ(p->spriteRenderer->color, c->PrendiColoreGiocatore(a.g));
+    }
+    for (int y = 2; y < 6; ++y) EXPECT_TRUE(s->TrovaCasella(x, y)->IsLibera());
+  }
+  EXPECT_EQ(s->numeroPezziRossi, 16);
+  EXPECT_EQ(s->numeroPezziBlu, 16);
+  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+}
+
+// Move lists from set positions, in list order.
+TEST_F(ScacchiTest, MoveListsFromSetPositions) {
+  struct Pezzo { int x, y; Tipo t; Giocatore g; bool mosso = false; };
+  struct Caso {
+    const char* nome;
+    std::vector<Pezzo> pezzi;
+    Q chi;
+    bool attacco;
+    std::vector<Q> attesa;
+  };
+  const std::vector<Caso> casi = {
+      {"a red pawn at home: one step, then two", {{4, 1, Tipo::Pedone, R}}, {4, 1}, false, {{4, 2}, {4, 3}}},
+      {"a blue pawn goes down", {{2, 6, Tipo::Pedone, B}}, {2, 6}, false, {{2, 5}, {2, 4}}},
+      {"a moved pawn: one step", {{4, 2, Tipo::Pedone, R, true}}, {4, 2}, false, {{4, 3}}},
+      {"blocked ahead: no step and no two-step", {{4, 1, Tipo::Pedone, R}, {4, 2, Tipo::Cavallo, B}}, {4, 1}, false, {}},
+      {"two ahead blocked: one step", {{4, 1, Tipo::Pedone, R}, {4, 3, Tipo::Cavallo, B}}, {4, 1}, false, {{4, 2}}},
+      {"captures right first, then left, never the own piece",
+       {{4, 3, Tipo::Pedone, R, true}, {5, 4, Tipo::Torre, B}, {3, 4, Tipo::Alfiere, B}, {4, 4, Tipo::Torre, R}},
+       {4, 3}, false, {{5, 4}, {3, 4}}},
+      {"a rook's rays: north, east, south, west; stops at pieces, takes the enemy",
+       {{0, 0, Tipo::Torre, R}, {0, 2, Tipo::Pedone, R}, {3, 0, Tipo::Cavallo, B}}, {0, 0}, false,
+       {{0, 1}, {1, 0}, {2, 0}, {3, 0}}},
+      {"a knight's jumps in their order, off the board left out",
+       {{1, 0, Tipo::Cavallo, R}, {3, 1, Tipo::Pedone, R}}, {1, 0}, false, {{2, 2}, {0, 2}}},
+      {"a knight in the middle", {{4, 4, Tipo::Cavallo, B}}, {4, 4}, false,
+       {{5, 6}, {3, 6}, {6, 5}, {6, 3}, {3, 2}, {5, 2}, {2, 3}, {2, 5}}},
+      {"a bishop's rays: NE, SE, SW, NW", {{2, 1, Tipo::Alfiere, R}, {4, 3, Tipo::Pedone, B}}, {2, 1}, false,
+       {{3, 2}, {4, 3}, {3, 0}, {1, 0}, {1, 2}, {0, 3}}},
+      {"a queen's eight rays", {{0, 0, Tipo::Regina, R}, {0, 2, Tipo::Pedone, R}, {2, 2, Tipo::Pedone, B}, {1, 0, Tipo::Re, R}},
+       {0, 0}, false, {{0, 1}, {1, 1}, {2, 2}}},
+      {"a king's one-square steps", {{0, 0, Tipo::Re, R, true}, {1, 1, Tipo::Pedone, B}}, {0, 0}, false,
+       {{0, 1}, {1, 1}, {1, 0}}},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ControllerScacchi* s = Vuota();
+    ASSERT_NE(s, nullptr) << Registro();
+    for (const Pezzo& p : caso.pezzi) Metti(*s, p.x, p.y, p.t, p.g)->maiMosso = !p.mosso;
+    EXPECT_EQ(Testo(Lista(*s, caso.chi.x, caso.chi.y, caso.attacco)), Testo(caso.attesa));
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
+// Castling from set positions: red's king on (4, 0) with both rooks at home.
+TEST_F(ScacchiTest, CastlingIsRefusedThroughOutOfAndIntoAttack) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::tuple<int, int, Tipo>> blu;  // blue pieces
+    bool reMosso, torreCortaMossa;
+    std::vector<Q> arrocchi;  // the castling squares in the king's list
+  };
+  const std::vector<Caso> casi = {
+      {"both sides free: short first", {}, false, false, {{6, 0}, {2, 0}}},
+      {"the king has moved", {}, true, false, {}},
+      {"the short rook has moved", {}, false, true, {{2, 0}}},
+      {"the king is attacked", {{4, 5, Tipo::Torre}}, false, false, {}},
+      {"(5, 0) attacked: short refused", {{5, 5, Tipo::Torre}}, false, false, {{2, 0}}},
+      {"(6, 0) attacked: short refused", {{6, 5, Tipo::Torre}}, false, false, {{2, 0}}},
+      {"(3, 0) attacked: long refused", {{3, 5, Tipo::Torre}}, false, false, {{6, 0}}},
+      {"(1, 0), next to the rook, attacked: long refused", {{1, 5, Tipo::Torre}}, false, false, {{6, 0}}},
+      {"only the rook attacked: both granted", {{7, 5, Tipo::Torre}, {0, 5, Tipo::Torre}}, false, false, {{6, 0}, {2, 0}}},
+      {"a blue pawn's empty diagonal is not an attack", {{4, 1, Tipo::Pedone}}, false, false, {{6, 0}, {2, 0}}},
+      {"a blue pawn's step ahead is", {{5, 2, Tipo::Pedone}}, false, false, {{2, 0}}},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ControllerScacchi* s = Vuota();
+    ASSERT_NE(s, nullptr) << Registro();
+    PezzoScacchi* re = Metti(*s, 4, 0, Tipo::Re, R);
+    PezzoScacchi* lunga = Metti(*s, 0, 0, Tipo::Torre, R);
+    PezzoScacchi* corta = Metti(*s, 7, 0, Tipo::Torre, R);
+    Metti(*s, 4, 7, Tipo::Re, B);
+    for (const auto& [x, y, t] : caso.blu) Metti(*s, x, y, t, B);
+    re->maiMosso = !caso.reMosso;
+    corta->maiMosso = !caso.torreCortaMossa;
+    std::vector<Q> arrocchi;
+    for (Q q : Coordinate(re->TrovaCaselleArrocco())) arrocchi.push_back(q);
+    EXPECT_EQ(Testo(arrocchi), Testo(caso.arrocchi));
+    for (Q q : caso.arrocchi) {
+      const Casella* k = s->TrovaCasella(q.x, q.y);
+      EXPECT_TRUE(k->arrocco);
+      EXPECT_EQ(k->torreArrocco, q.x == 6 ? corta : lunga);
+      EXPECT_EQ(k->casellaDoveLaTorreDeveAndareDopoArrocco, s->TrovaCasella(q.x == 6 ? 5 : 3, 0));
+    }
+    EXPECT_TRUE(Coordinate(re->TrovaCaselleDovePossoMuovermi(true)).size() ==
+                Coordinate(re->TrovaCaselleDovePossoMuovermi(false)).size() - arrocchi.size())
+        << "the attack list leaves castling out";
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
+TEST_F(ScacchiTest, ACastlingTapMovesTheRookAndClearsTheMarks) {
+  for (int lato : {6, 2}) {
+    SCOPED_TRACE(lato);
+    ControllerScacchi* s = Vuota();
+    ASSERT_NE(s, nullptr) << Registro();
+    PezzoScacchi* re = Metti(*s, 4, 0, Tipo::Re, R);
+    PezzoScacchi* torre = Metti(*s, lato == 6 ? 7 : 0, 0, Tipo::Torre, R);
+    Metti(*s, 4, 7, Tipo::Re, B);
+    Gioca(*s, {4, 0}, {lato, 0});
+    ASSERT_EQ(s->pezzoMosso, re);
+    ASSERT_TRUE(AttendiTurno(*s)) << Registro();
+    const int xTorre = lato == 6 ? 5 : 3;
+    EXPECT_EQ(s->TrovaCasella(lato, 0)->pezzoSopra, re);
+    EXPECT_EQ(s->TrovaCasella(xTorre, 0)->pezzoSopra, torre);
+    EXPECT_EQ(torre->casella, s->TrovaCasella(xTorre, 0));
+    EXPECT_TRUE(s->TrovaCasella(lato == 6 ? 7 : 0, 0)->IsLibera());
+    EXPECT_NEAR(torre->transform().position().x, xTorre + 0.5f, 1e-3);
+    for (auto& colonna : s->scacchiera)
+      for (Casella& q : colonna) EXPECT_FALSE(q.arrocco || q.torreArrocco || q.casellaDoveLaTorreDeveAndareDopoArrocco);
+    EXPECT_FALSE(re->maiMosso);
+    EXPECT_EQ(s->turno, B);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
+TEST_F(ScacchiTest, EnPassantOnlyOnTheMoveRightAfterTheTwoStep) {
+  ControllerScacchi* s = Vuota();
+  ASSERT_NE(s, nullptr) << Registro();
+  Metti(*s, 0, 0, Tipo::Re, R);
+  Metti(*s, 7, 7, Tipo::Re, B);
+  PezzoScacchi* rosso = Metti(*s, 4, 4, Tipo::Pedone, R);
+  rosso->maiMosso = false;
+  PezzoScacchi* nero = Metti(*s, 3, 6, Tipo::Pedone, B);
+  Metti(*s, 0, 6, Tipo::Pedone, B);
+  s->turno = B;
+  Gioca(*s, {3, 6}, {3, 4});
+  ASSERT_TRUE(AttendiTurno(*s)) << Registro();
+  EXPECT_TRUE(nero->avanzatoDiDueCase);
+  EXPECT_EQ(Testo(Lista(*s, 4, 4)), Testo({{3, 5}, {4, 5}})) << "the side pawn that just stepped two";
+  EXPECT_TRUE(s->TrovaCasella(3, 5)->enPassant);
+
+  // Taken now: the capture lands behind it and removes it.
+  Gioca(*s, {4, 4}, {3, 5});
+  ASSERT_TRUE(AttendiTurno(*s)) << Registro();
+  EXPECT_TRUE(s->TrovaCasella(3, 4)->IsLibera());
+  EXPECT_EQ(nero->casella, nullptr);
+  EXPECT_EQ(s->numeroPezziBlu, 15);
+  EXPECT_FALSE(s->TrovaCasella(3, 5)->enPassant) << "marks are cleared after the move";
+  h.RunFor(0.5);
+  EXPECT_FALSE(nero->gameObject().activeSelf()) << "the captured pawn has gone";
+
+  // Not later: a two-step followed by another blue move gives nothing.
+  c->ChiudiScena();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  ControllerScacchi* t = Vuota();
+  ASSERT_NE(t, nullptr);
+  Metti(*t, 0, 0, Tipo::Re, R);
+  Metti(*t, 7, 7, Tipo::Re, B);
+  Metti(*t, 4, 4, Tipo::Pedone, R)->maiMosso = false;
+  Metti(*t, 3, 6, Tipo::Pedone, B);
+  Metti(*t, 0, 6, Tipo::Pedone, B);
+  t->turno = B;
+  Gioca(*t, {3, 6}, {3, 4});
+  ASSERT_TRUE(AttendiTurno(*t));
+  Gioca(*t, {0, 0}, {0, 1});
+  ASSERT_TRUE(AttendiTurno(*t));
+  Gioca(*t, {0, 6}, {0, 5});
+  ASSERT_TRUE(AttendiTurno(*t));
+  EXPECT_EQ(Testo(Lista(*t, 4, 4)), Testo({{4, 5}}));
+  EXPECT_FALSE(t->TrovaCasella(3, 5)->enPassant);
+}
+
+TEST_F(ScacchiTest, APawnReachingTheLastRowBecomesAQueen) {
+  struct Caso { const char* nome; Giocatore g; Q da, a; bool cattura; };
+  for (const Caso& caso : {Caso{"red steps", R, {0, 6}, {0, 7}, false}, Caso{"red captures", R, {2, 6}, {3, 7}, true},
+                           Caso{"blue steps", B, {5, 1}, {5, 0}, false}}) {
+    SCOPED_TRACE(caso.nome);
+    ControllerScacchi* s = Vuota();
+    ASSERT_NE(s, nullptr) << Registro();
+    Metti(*s, 7, 3, Tipo::Re, R);
+    Metti(*s, 7, 5, Tipo::Re, B);
+    if (caso.cattura) Metti(*s, caso.a.x, caso.a.y, Tipo::Torre, MetodiStaticiCorbettoGames::Inverso(caso.g));
+    PezzoScacchi* p = Metti(*s, caso.da.x, caso.da.y, Tipo::Pedone, caso.g);
+    p->maiMosso = false;
+    s->turno = caso.g;
+    Gioca(*s, caso.da, caso.a);
+    ASSERT_TRUE(AttendiTurno(*s)) << Registro();
+    EXPECT_EQ(p->tipoPezzo, Tipo::Regina);
+    EXPECT_EQ(p->spriteRenderer->sprite, s->spritePezzi[4]);
+    EXPECT_EQ(p->spriteRendererOmbra->sprite, s->spritePezzi[4]);
+    EXPECT_EQ(s->TrovaCasella(caso.a.x, caso.a.y)->pezzoSopra, p);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
+TEST_F(ScacchiTest, TheAttackTestCountsWhatAListHoldsAndNamesTheAttacker) {
+  ControllerScacchi* s = Vuota();
+  ASSERT_NE(s, nullptr) << Registro();
+  PezzoScacchi* pedone = Metti(*s, 3, 6, Tipo::Pedone, B);
+  PezzoScacchi* torre = Metti(*s, 0, 3, Tipo::Torre, B);
+  Metti(*s, 2, 5, Tipo::Cavallo, R);
+  struct Caso { Q q; bool attaccata; PezzoScacchi* chi; };
+  for (const Caso& caso : {Caso{{3, 5}, true, pedone}, Caso{{3, 4}, true, pedone}, Caso{{4, 5}, false, nullptr},
+                           Caso{{2, 5}, true, pedone}, Caso{{5, 3}, true, torre}, Caso{{4, 7}, false, nullptr}}) {
+    SCOPED_TRACE(Testo({caso.q}));
+    s->pezzoCheAttacca = nullptr;
+    EXPECT_EQ(s->IsCasellaSottoAttacco(s->TrovaCasella(caso.q.x, caso.q.y), B), caso.attaccata);
+    EXPECT_EQ(s->pezzoCheAttacca, caso.chi);
+  }
+  EXPECT_FALSE(s->IsCasellaSottoAttacco(nullptr, B));
+  EXPECT_FALSE(s->IsCasellaSottoAttacco(s->TrovaCasella(3, 5), R));
+  EXPECT_EQ(s->TrovaCasella(8, 0), nullptr);
+  EXPECT_EQ(s->TrovaCasella(0, -1), nullptr);
+  EXPECT_EQ(s->TrovaCasellaAdiacente(s->TrovaCasella(7, 7), Quorvane::Vessaros::Scacchi::Direzione2D::NordEst), nullptr);
+  EXPECT_EQ(ControllerScacchi::GetDistanzaCaselle(s->TrovaCasella(1, 2), s->TrovaCasella(6, 0),
+                                                  Quorvane::Vessaros::Scacchi::Asse::Y), 2);
+  EXPECT_EQ(ControllerScacchi::GetDistanzaCaselle(nullptr, s->TrovaCasella(6, 0), Quorvane::Vessaros::Scacchi::Asse::X), 0);
+}
+
+TEST_F(ScacchiTest, MidGamePicture) {
+  engine::RenderOptions ro;
+  ro.width = 720;
+  ro.height = 1280;
+  ASSERT_TRUE(engine::RenderSystem::Init(ro));
+  engine::Random::InitState(3);
+  ControllerScacchi* s = Avvia(true);
+  ASSERT_NE(s, nullptr) << Registro();
+  // Red opens; the computer answers; red selects a knight to show its squares.
+  Gioca(*s, {4, 1}, {4, 3});
+  ASSERT_TRUE(h.RunUntil([&] { return s->canTap && s->turno == R; }, 10)) << Registro();
+  Gioca(*s, {3, 0}, {7, 4});
+  ASSERT_TRUE(h.RunUntil([&] { return s->canTap && s->turno == R; }, 10)) << Registro();
+  Tocca(R, 6, 0);
+  h.RunFor(0.4);
+  const char* dove = std::getenv("SCACCHI_SCREENSHOT");
+  const std::string file = dove ? dove : h.dataDir() + "/scacchi.png";
+  EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  engine::RenderSystem::Shutdown();
+}
+
+}  // namespace
