@@ -15,6 +15,8 @@
 #include "engine/math/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/shell/ShellTestUtil.h"
 
@@ -349,5 +351,202 @@ TEST_F(ScacchiTest, MidGamePicture) {
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
   engine::RenderSystem::Shutdown();
 }
+
+// Between two people: the side that captures the other king wins, whoever began.
+TEST_F(ScacchiTest, TheCaptureOfAKingWinsBetweenTwoPeople) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<Q, Q>> rosso, blu;
+    Models::GameFinishedState fine;
+  };
+  // The attacker's queen comes out over the open diagonal and takes the pawn before the king.
+  const std::vector<Caso> casi = {
+      {"red wins",
+       {{{4, 1}, {4, 3}}, {{3, 0}, {7, 4}}, {{7, 4}, {5, 6}}, {{5, 6}, {4, 7}}},
+       {{{0, 6}, {0, 5}}, {{0, 5}, {0, 4}}, {{0, 4}, {0, 3}}, {{0, 3}, {0, 2}}},
+       Models::GameFinishedState::RED_WIN},
+      {"blue wins",
+       {{{0, 1}, {0, 2}}, {{0, 2}, {0, 3}}, {{0, 3}, {0, 4}}, {{0, 4}, {0, 5}}},
+       {{{4, 6}, {4, 4}}, {{3, 7}, {7, 3}}, {{7, 3}, {5, 1}}, {{5, 1}, {4, 0}}},
+       Models::GameFinishedState::BLUE_WIN},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ControllerScacchi* s = Avvia(false);
+    ASSERT_NE(s, nullptr) << Registro();
+    size_t mosseRosse = 0, mosseBlu = 0;
+    while (AttendiTurno(*s)) {
+      const bool rosso = s->turno == R;
+      const auto& lista = rosso ? caso.rosso : caso.blu;
+      size_t& i = rosso ? mosseRosse : mosseBlu;
+      ASSERT_LT(i, lista.size()) << Registro();
+      Gioca(*s, lista[i].first, lista[i].second);
+      ASSERT_FALSE(s->canTap) << "the move has begun";
+      ++i;
+    }
+    const std::vector<std::pair<Q, Q>>& vincitore = caso.fine == Models::GameFinishedState::RED_WIN ? caso.rosso : caso.blu;
+    EXPECT_EQ(caso.fine == Models::GameFinishedState::RED_WIN ? mosseRosse : mosseBlu, vincitore.size());
+    EXPECT_FALSE(s->IsReVivo(caso.fine == Models::GameFinishedState::RED_WIN ? B : R));
+    EXPECT_EQ(caso.fine == Models::GameFinishedState::RED_WIN ? s->numeroPezziBlu : s->numeroPezziRossi, 14);
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    EXPECT_EQ(c->ultimoFinePartita, caso.fine);
+    EXPECT_FALSE(c->scenaAttiva);
+  }
+  EXPECT_EQ(c->redWinsCount, 1);
+  EXPECT_EQ(c->blueWinsCount, 1);
+  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+}
+
+TEST_F(ScacchiTest, TapsSelectReselectAndDropAsTheBoardSays) {
+  ControllerScacchi* s = Vuota();
+  ASSERT_NE(s, nullptr) << Registro();
+  PezzoScacchi* torre = Metti(*s, 0, 0, Tipo::Torre, R);
+  PezzoScacchi* cavallo = Metti(*s, 6, 0, Tipo::Cavallo, R);
+  Metti(*s, 4, 0, Tipo::Re, R);
+  Metti(*s, 4, 7, Tipo::Re, B);
+  Metti(*s, 7, 7, Tipo::Torre, B);
+  Tocca(R, 4, 7);
+  EXPECT_FALSE(s->pedinaInMano) << "the other player's piece cannot be selected";
+  Tocca(R, 0, 0);
+  ASSERT_EQ(s->pezzoSelezionato, torre);
+  EXPECT_EQ(s->evidenziatori.size(), 10u) << "seven up, three to the king";
+  EXPECT_EQ(torre->spriteRenderer->sortingOrder, 30);
+  Tocca(R, 0, 0);
+  EXPECT_EQ(s->pezzoSelezionato, torre) << "the selected piece again keeps it";
+  Tocca(R, 7, 7);
+  EXPECT_EQ(s->pezzoSelezionato, torre) << "an enemy piece out of reach does nothing";
+  Tocca(R, 6, 0);
+  EXPECT_EQ(s->pezzoSelezionato, cavallo) << "another own piece takes over the selection";
+  EXPECT_EQ(torre->spriteRenderer->sortingOrder, 20);
+  EXPECT_EQ(s->evidenziatori.size(), 3u);
+  Tocca(R, 3, 3);
+  EXPECT_FALSE(s->pedinaInMano) << "an empty square off the list drops it";
+  EXPECT_TRUE(s->evidenziatori.empty());
+  h.Tap(0, {360, 100});  // below the board
+  EXPECT_FALSE(s->pedinaInMano);
+  Tocca(R, 6, 0);
+  Tocca(R, 5, 2);
+  EXPECT_FALSE(s->canTap);
+  EXPECT_EQ(s->casellaDestinazione, s->TrovaCasella(5, 2));
+  EXPECT_EQ(s->ultimoPezzoMossoRosso, cavallo);
+  h.RunFor(0.05);
+  EXPECT_EQ(s->TrovaCasella(6, 0)->pezzoSopra, cavallo) << "the board changes 0.1 s in";
+  h.RunFor(0.1);
+  EXPECT_EQ(s->TrovaCasella(5, 2)->pezzoSopra, cavallo);
+  EXPECT_EQ(s->turno, R);
+  h.RunFor(0.5);
+  EXPECT_EQ(s->turno, B) << "the next turn 0.6 s after the move began";
+  EXPECT_TRUE(s->canTap);
+  h.RunFor(0.3);
+  for (PezzoScacchi* p : s->PrendiPezziViviGiocatore(R))
+    EXPECT_NEAR(p->spriteRenderer->transform().localEulerAngles().z, 180, 0.5) << "turned to blue";
+}
+
+TEST_F(ScacchiTest, TheCheckWarningShowsAfterTheMoveAndStopsAtTheNext) {
+  ControllerScacchi* s = Vuota();
+  ASSERT_NE(s, nullptr) << Registro();
+  Metti(*s, 0, 0, Tipo::Re, R);
+  Metti(*s, 3, 1, Tipo::Torre, R);
+  Metti(*s, 4, 7, Tipo::Re, B);
+  Metti(*s, 7, 6, Tipo::Pedone, B);
+  Gioca(*s, {3, 1}, {4, 1});
+  ASSERT_TRUE(AttendiTurno(*s)) << Registro();
+  ASSERT_TRUE(s->avvertimentoScacco->isPlaying());
+  EXPECT_NEAR(s->avvertimentoScacco->transform().position().x, 4.5f, 1e-4);
+  EXPECT_NEAR(s->avvertimentoScacco->transform().position().y, 7.5f, 1e-4);
+  EXPECT_NEAR(s->avvertimentoScacco->transform().position().z, -1, 1e-4);
+  h.RunFor(1.1);
+  EXPECT_NEAR(s->audioTremolo->volume(), 0.5f, 0.02f);
+  // Blue ignores the check; the warning stops as the move begins.
+  Gioca(*s, {7, 6}, {7, 5});
+  EXPECT_FALSE(s->avvertimentoScacco->isPlaying());
+  h.RunFor(1.1);
+  EXPECT_NEAR(s->audioTremolo->volume(), 0, 0.02f);
+  ASSERT_TRUE(AttendiTurno(*s));
+  // Red takes the king although its own is not safe: the game ends 1 s after the checks.
+  Gioca(*s, {4, 1}, {4, 7});
+  ASSERT_TRUE(h.RunUntil([&] { return !s->IsReVivo(B); }, 1));
+  EXPECT_FALSE(s->vinto);
+  h.RunFor(1.55);
+  EXPECT_TRUE(s->vinto);
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::RED_WIN);
+}
+
+// A player with no piece able to move passes; when neither can move the game is a tie.
+TEST_F(ScacchiTest, APlayerWhoCannotMovePassesAndTwoWhoCannotTie) {
+  for (bool bluBloccato : {false, true}) {
+    SCOPED_TRACE(bluBloccato ? "neither can move" : "red cannot move");
+    ControllerScacchi* s = Vuota();
+    ASSERT_NE(s, nullptr) << Registro();
+    // Red's king shut in the top-left corner by its own pawns, none of which can move.
+    Metti(*s, 0, 7, Tipo::Re, R);
+    for (Q q : {Q{1, 7}, Q{0, 6}, Q{1, 6}}) Metti(*s, q.x, q.y, Tipo::Pedone, R)->maiMosso = false;
+    Metti(*s, 7, 0, Tipo::Re, B);
+    if (bluBloccato)
+      for (Q q : {Q{6, 0}, Q{7, 1}, Q{6, 1}}) Metti(*s, q.x, q.y, Tipo::Pedone, B)->maiMosso = false;
+    else
+      Metti(*s, 3, 3, Tipo::Torre, B);
+    EXPECT_FALSE(s->HaMosse(R));
+    s->turno = R;
+    s->CambiaTurno();  // to blue
+    if (!bluBloccato) {
+      EXPECT_EQ(s->turno, B);
+      Gioca(*s, {3, 3}, {3, 4});
+      ASSERT_TRUE(AttendiTurno(*s)) << Registro();
+      EXPECT_EQ(s->turno, B) << "red passed";
+      c->ChiudiScena();
+    } else {
+      EXPECT_FALSE(s->canTap);
+      ASSERT_TRUE(h.RunUntil([&] { return s->vinto; }, 0.1));
+    }
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    if (bluBloccato) EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::TIE);
+  }
+}
+
+struct TemplateRotto {
+  int figure;  // pictures given
+  bool buco;   // the third of them missing
+  bool pool;   // a piece pool with a PezzoScacchi template
+  const char* errore;
+};
+
+class ScacchiTemplateTest : public ScacchiTest, public ::testing::WithParamInterface<TemplateRotto> {};
+
+TEST_P(ScacchiTemplateTest, IsRefusedByNameAndTheGameCloses) {
+  const TemplateRotto& caso = GetParam();
+  c->giocoSelezionato = Catalogo::Trova("01_SCACCHI");
+  engine::GameObject* g = engine::GameObject::Create("ScacchiRotti");
+  g->SetActive(false);
+  auto& s = g->AddComponent<ControllerScacchi>();
+  s.spritePezzi.assign(static_cast<size_t>(caso.figure), engine::Resources::Load<engine::Sprite>("Scacchi/Re"));
+  if (caso.buco) s.spritePezzi[2] = nullptr;
+  if (caso.pool) {
+    engine::GameObject* modello = engine::GameObject::Create("Modello");
+    modello->AddComponent<PezzoScacchi>();
+    modello->transform().SetParent(&g->transform());
+    auto& pool = g->AddComponent<PoolSystem>();
+    pool.prefab = engine::Ref<engine::GameObject>(modello);
+    s.poolPezzi = engine::Ref<PoolSystem>(&pool);
+  }
+  c->scenaAttiva = g;
+  g->SetActive(true);
+  EXPECT_EQ(ContaLog(caso.errore), 1) << Registro();
+  EXPECT_FALSE(s.canTap);
+  s.GeneraPezzi();
+  EXPECT_FALSE(s.pezziGenerati) << "no piece is placed";
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campi, ScacchiTemplateTest,
+    ::testing::Values(TemplateRotto{7, false, true, "ControllerScacchi: spritePezzi needs 6 pictures (one per piece kind), found 7"},
+                      TemplateRotto{6, true, true, "ControllerScacchi: spritePezzi needs 6 pictures (one per piece kind), found 5"},
+                      TemplateRotto{0, false, true, "ControllerScacchi: spritePezzi needs 6 pictures (one per piece kind), found 0"},
+                      TemplateRotto{6, false, false, "ControllerScacchi: poolPezzi needs a piece template"}));
 
 }  // namespace
