@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -83,6 +84,33 @@ class ScacchiTest : public ShellTest {
   // Waits until the player to move may tap (false once the game is over or after 10 s).
   bool AttendiTurno(const ControllerScacchi& s, double secondi = 10) {
     return h.RunUntil([&] { return s.canTap || s.vinto; }, secondi) && !s.vinto;
+  }
+  // Red's random move through two taps: a piece drawn among those with a move, then a square of
+  // its list. False when red has no move.
+  bool MossaCasuale(ControllerScacchi& s, std::mt19937& rnd) {
+    std::vector<PezzoScacchi*> pezzi;
+    for (PezzoScacchi* p : s.PrendiPezziViviGiocatore(R))
+      if (!p->TrovaCaselleDovePossoMuovermi(false).empty()) pezzi.push_back(p);
+    if (pezzi.empty()) return false;
+    PezzoScacchi* p = pezzi[std::uniform_int_distribution<size_t>(0, pezzi.size() - 1)(rnd)];
+    const std::vector<Casella*> lista = p->TrovaCaselleDovePossoMuovermi(false);
+    const Casella* a = lista[std::uniform_int_distribution<size_t>(0, lista.size() - 1)(rnd)];
+    const engine::Vector2Int da = p->casella->coordinate;
+    Tocca(R, da.x, da.y);
+    Tocca(R, a->coordinate.x, a->coordinate.y);
+    return true;
+  }
+  // Red plays at random against the computer until the game is decided (false after `secondi`).
+  bool GiocaControCPU(ControllerScacchi& s, unsigned seme, int* mosseRosse = nullptr, double secondi = 900) {
+    std::mt19937 rnd(seme);
+    int mosse = 0;
+    const bool finita = h.RunUntil([&] {
+      if (s.vinto) return true;
+      if (s.canTap && s.turno == R && !s.pedinaInMano && MossaCasuale(s, rnd)) ++mosse;
+      return s.vinto;
+    }, secondi);
+    if (mosseRosse) *mosseRosse = mosse;
+    return finita;
   }
   // A move by the player to move through two taps; then the move runs to the next turn's start.
   void Gioca(ControllerScacchi& s, Q da, Q a) {
@@ -504,6 +532,109 @@ TEST_F(ScacchiTest, APlayerWhoCannotMovePassesAndTwoWhoCannotTie) {
     ASSERT_TRUE(AttendiMenu()) << Registro();
     if (bluBloccato) EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::TIE);
   }
+}
+
+TEST_F(ScacchiTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
+  for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
+    SCOPED_TRACE(NomeDifficolta(d));
+    engine::Random::InitState(7);
+    ControllerScacchi* s = Avvia(true, d);
+    ASSERT_NE(s, nullptr) << Registro();
+    EXPECT_EQ(s->turno, R) << "red always begins against the computer";
+    EXPECT_FLOAT_EQ(s->difficoltaCalcolata, d == Difficolta::Easy ? 0.25f : d == Difficolta::Medium ? 0.625f : 0.875f);
+    int mosse = 0;
+    ASSERT_TRUE(GiocaControCPU(*s, 100 + static_cast<unsigned>(d), &mosse)) << Registro();
+    EXPECT_GT(mosse, 0);
+    for (PezzoScacchi* p : s->PrendiPezziViviGiocatore(R))
+      EXPECT_EQ(p->spriteRenderer->transform().localEulerAngles().z, 0) << "against the computer pieces never turn";
+    EXPECT_NE(s->IsReVivo(R), s->IsReVivo(B)) << "one king has fallen";
+    const bool rossoVince = s->IsReVivo(R);
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    EXPECT_EQ(c->ultimoFinePartita, rossoVince ? Models::GameFinishedState::RED_WIN : Models::GameFinishedState::BLUE_WIN);
+    EXPECT_FALSE(c->scenaAttiva);
+  }
+  EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
+  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+}
+
+TEST_F(ScacchiTest, TheComputerAnswersOneSecondAfterRedsMoveHasFinishedItsChecks) {
+  ControllerScacchi* s = Avvia(true, Difficolta::Medium);
+  ASSERT_NE(s, nullptr) << Registro();
+  ASSERT_EQ(s->turno, R);
+  Tocca(B, 4, 6);
+  EXPECT_FALSE(s->pedinaInMano) << "blue's pieces are the computer's";
+  Gioca(*s, {4, 1}, {4, 3});
+  h.RunFor(0.6 + h.frameSeconds());
+  EXPECT_EQ(s->turno, B);
+  EXPECT_FALSE(s->canTap);
+  Tocca(R, 4, 6);
+  Tocca(B, 4, 6);
+  EXPECT_FALSE(s->pedinaInMano) << "no finger plays for the computer";
+  h.RunFor(0.9);
+  EXPECT_EQ(s->ultimoPezzoMossoBlu, nullptr);
+  h.RunFor(0.15);
+  EXPECT_NE(s->ultimoPezzoMossoBlu, nullptr) << "blue moved 1 s after its turn began";
+  ASSERT_TRUE(h.RunUntil([&] { return s->canTap && s->turno == R; }, 1));
+}
+
+// The computer's choices from set positions, with its draw forced either side of its strength.
+TEST_F(ScacchiTest, TheComputerTakesTheKingSavesItsOwnCapturesFleesAndApproaches) {
+  struct Pezzo { int x, y; Tipo t; Giocatore g; };
+  struct Caso {
+    const char* nome;
+    std::vector<Pezzo> pezzi;
+    float forza;           // difficoltaCalcolata: 2 always captures and flees, -1 never
+    Q mosso;               // the square of the piece that must move
+    std::vector<Q> arrivi;  // its allowed destinations
+  };
+  const std::vector<Caso> casi = {
+      {"takes the king even when it never captures", {{4, 0, Tipo::Re, R}, {4, 5, Tipo::Torre, B}, {0, 7, Tipo::Re, B}, {1, 6, Tipo::Regina, B}},
+       -1, {4, 5}, {{4, 0}}},
+      {"the first attacker in scan order takes the king",
+       {{4, 0, Tipo::Re, R}, {6, 2, Tipo::Alfiere, B}, {2, 2, Tipo::Alfiere, B}, {7, 7, Tipo::Re, B}}, 2, {2, 2}, {{4, 0}}},
+      {"the attacked king steps to its first unattacked square",
+       {{0, 0, Tipo::Re, R}, {4, 1, Tipo::Torre, R}, {4, 7, Tipo::Re, B}, {0, 6, Tipo::Pedone, B}}, 2, {4, 7}, {{5, 7}}},
+      {"a king with no safe square lets the others go on",
+       {{0, 0, Tipo::Re, R}, {0, 7, Tipo::Torre, R}, {1, 6, Tipo::Torre, R}, {7, 7, Tipo::Re, B}}, -1, {7, 7},
+       {{7, 6}, {6, 6}, {6, 7}}},
+      {"captures the first attacked red piece", {{7, 0, Tipo::Re, R}, {0, 2, Tipo::Cavallo, R}, {0, 5, Tipo::Torre, B}, {7, 7, Tipo::Re, B}},
+       2, {0, 5}, {{0, 2}}},
+      {"above its strength it does not capture but nears the king",
+       {{7, 0, Tipo::Re, R}, {0, 2, Tipo::Cavallo, R}, {0, 7, Tipo::Torre, B}}, -1, {0, 7}, {{7, 7}}},
+      {"flees to a square red does not attack",
+       {{7, 0, Tipo::Re, R}, {3, 0, Tipo::Torre, R}, {3, 4, Tipo::Cavallo, B}}, 2, {3, 4}, {{4, 6}, {2, 6}, {5, 5}, {5, 3}, {4, 2}, {2, 2}, {1, 3}, {1, 5}}},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ControllerScacchi* s = Vuota(true);
+    ASSERT_NE(s, nullptr) << Registro();
+    for (const Pezzo& p : caso.pezzi) Metti(*s, p.x, p.y, p.t, p.g);
+    s->turno = B;
+    s->difficoltaCalcolata = caso.forza;
+    PezzoScacchi* atteso = s->TrovaCasella(caso.mosso.x, caso.mosso.y)->pezzoSopra;
+    s->MossaCPU();
+    EXPECT_EQ(s->pezzoMosso, atteso);
+    ASSERT_NE(s->casellaDestinazione, nullptr);
+    const Q arrivo{s->casellaDestinazione->coordinate.x, s->casellaDestinazione->coordinate.y};
+    EXPECT_NE(std::find(caso.arrivi.begin(), caso.arrivi.end(), arrivo), caso.arrivi.end()) << Testo({arrivo});
+    EXPECT_FALSE(s->canTap);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
+TEST_F(ScacchiTest, AComputerWithNoMoveAfterItsTriesPassesToRed) {
+  ControllerScacchi* s = Vuota(true);
+  ASSERT_NE(s, nullptr) << Registro();
+  Metti(*s, 0, 0, Tipo::Re, R);
+  Metti(*s, 7, 0, Tipo::Re, B);
+  for (Q q : {Q{6, 0}, Q{7, 1}, Q{6, 1}}) Metti(*s, q.x, q.y, Tipo::Pedone, B)->maiMosso = false;
+  s->turno = B;
+  s->MossaCPU();
+  EXPECT_EQ(s->ultimoPezzoMossoBlu, nullptr);
+  EXPECT_EQ(s->turno, R);
+  EXPECT_TRUE(s->canTap);
 }
 
 struct TemplateRotto {
