@@ -14,6 +14,7 @@
 #include "engine/audio/components/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "PeltoFramework/Tween/PeltoTween.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
@@ -635,6 +636,27 @@ TEST_F(ScacchiTest, AComputerWithNoMoveAfterItsTriesPassesToRed) {
   EXPECT_EQ(s->ultimoPezzoMossoBlu, nullptr);
   EXPECT_EQ(s->turno, R);
   EXPECT_TRUE(s->canTap);
+}
+
+TEST_F(ScacchiTest, ClosingInMidMoveLeavesNothingBehind) {
+  h.RunFor(1);
+  const int tween = PeltoTween::Instance()->tweenAttivi;
+  const size_t oggetti = engine::FindObjectsOfType<engine::Transform>(true).size();
+  for (double pausa : {0.05, 0.3, 1.2}) {  // in the slide, after the board changed, while the computer waits
+    SCOPED_TRACE(pausa);
+    ControllerScacchi* s = Avvia(true, Difficolta::Hard);
+    ASSERT_NE(s, nullptr) << Registro();
+    Gioca(*s, {6, 0}, {5, 2});
+    h.RunFor(pausa);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    h.RunFor(1);
+    EXPECT_TRUE(engine::FindObjectsOfType<PezzoScacchi>(true).empty());
+    EXPECT_EQ(engine::FindObjectsOfType<engine::Transform>(true).size(), oggetti);
+    EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tween);
+  }
+  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
 }
 
 struct TemplateRotto {
