@@ -211,7 +211,14 @@ void ControllerScacchi::RimuoviCaselleEvidenziate() {
 
 void ControllerScacchi::FermaAvvertimento() {
   if (engine::ParticleSystem* p = avvertimentoScacco.get()) p->Stop();
-  if (engine::AudioSource* a = audioTremolo.get()) PeltoTween::Audio(a, 0, 1)->SetOwner(this);
+  VolumeTremolo(0);
+}
+
+void ControllerScacchi::VolumeTremolo(float volume) {
+  engine::AudioSource* a = audioTremolo.get();
+  if (!a) return;
+  if (run_.tweenTremolo) run_.tweenTremolo->Cancella();
+  run_.tweenTremolo = PeltoTween::Audio(a, volume, 1)->SetOwner(this);
 }
 
 void ControllerScacchi::MuoviPezzoSelezionato(Casella* casella) {
@@ -282,7 +289,7 @@ void ControllerScacchi::ControlliDopoLaMossa() {
       p->transform().SetPosition(dove);
       p->Play();
     }
-    if (engine::AudioSource* a = audioTremolo.get()) PeltoTween::Audio(a, 0.5f, 1)->SetOwner(this);
+    VolumeTremolo(0.5f);
   }
   if (IsReVivo(Giocatore::ROSSO) && IsReVivo(Giocatore::BLU)) {
     CambiaTurno();

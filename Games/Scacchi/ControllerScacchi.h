@@ -119,6 +119,7 @@ class ControllerScacchi : public ControllerLivello {
   struct Run {
     std::vector<Casella*> listaAttacco;  // reused by the attack test
     Tween::Ptr tweenSfondo;
+    Tween::Ptr tweenTremolo;
     bool pronto = false;  // the template passed its checks
   };
   engine::ResetOnCopy<Run> run_;
@@ -127,6 +128,7 @@ class ControllerScacchi : public ControllerLivello {
   void Dopo(float secondi, std::function<void()> azione);
   void MuoviVerso(Casella* destinazione);  // select and move, as a tap would
   void FermaAvvertimento();
+  void VolumeTremolo(float volume);  // fades to it in 1 s, replacing the fade under way
   void AbilitaTap();
 };
 
