@@ -2,6 +2,8 @@
 // (720 x 1280: 64 pixels per world unit, the camera's centre at the screen's centre).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -380,6 +382,73 @@ TEST_F(SolitaireTest, TheAutomaticFinishWaitsForTheStockAndTheFaceDownCardsThenW
   EXPECT_EQ(SolitaireController::instance, nullptr) << "cleared with the game";
   EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
   EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+}
+
+}  // namespace
+
+namespace {
+
+// The real template with one authored value spoiled: the game refuses it by name and closes.
+TEST_F(SolitaireTest, BadAuthoredValuesAreRefusedByNameAndTheGameCloses) {
+  std::ifstream in(std::string(LUDO_SOURCE_DIR) + "/Games/Solitaire/Resources/60_SOLITAIRE.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string tutto = text.str();
+  const nlohmann::json originale = nlohmann::json::parse(tutto.substr(tutto.find('{')));
+  auto figlio = [](nlohmann::json& t, const std::string& nome) -> nlohmann::json& {
+    for (auto& c : t["children"])
+      if (c["name"] == nome) return c;
+    throw std::runtime_error("no child " + nome);
+  };
+  struct Caso {
+    std::function<void(nlohmann::json&)> guasto;
+    const char* errore;
+  };
+  const Caso casi[] = {
+      {[](nlohmann::json& k) { k["pitches"].erase(12); }, "pitches needs 13 entries (by number 1 to 13), found 12"},
+      {[](nlohmann::json& k) { k["resetBigPile"] = {-100, -50}; },
+       "resetBigPile needs an entry for each of the 3 difficulties, found 2"},
+      {[](nlohmann::json& k) { k["numberSprites"].erase(0); },
+       "numberSprites needs 14 entries (by number 1 to 13, entry 0 unused), found 13"},
+      {[](nlohmann::json& k) { k["suitSprites"].erase(6); },
+       "suitSprites needs 7 sprites (4 suits, jack, queen, king), found 6"},
+      {[](nlohmann::json& k) { k["gamePiles"].erase(6); }, "gamePiles needs 7 columns, found 6"},
+      {[](nlohmann::json& k) { k["targetPiles"][3] = k["targetPiles"][0]; },
+       "targetPiles needs one foundation of each suit"},
+      {[](nlohmann::json& k) { k["moveDuration"] = -1; }, "moveDuration must be a time of 0 or more seconds"},
+      {[](nlohmann::json& k) { k.erase("cardPrefab"); }, "cardPrefab is missing"},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.errore);
+    nlohmann::json t = originale;
+    t["active"] = false;
+    k.guasto(t["components"][0]);
+    c->giocoSelezionato = Catalogo::Trova("60_SOLITAIRE");
+    c->closingScene = false;  // as the start of a game does
+    engine::GameObject* modello = engine::TemplateLoader::Build("60_SOLITAIRE.json", t.dump());
+    ASSERT_NE(modello, nullptr) << Registro();
+    engine::GameObject* g = engine::Instantiate(*modello);
+    c->scenaAttiva = g;
+    g->SetActive(true);
+    EXPECT_EQ(ContaLog(std::string("SolitaireController: ") + k.errore), 1) << Registro();
+    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva && !c->chiusuraInCorso(); }, 10)) << Registro();
+    EXPECT_FALSE(c->scenaAttiva);
+    engine::DestroyImmediate(modello);
+  }
+  // The stock's spots are checked too.
+  nlohmann::json t = originale;
+  t["active"] = false;
+  figlio(t, "Mazzo")["components"][1]["cardPositions"].erase(2);
+  c->closingScene = false;
+  engine::GameObject* modello = engine::TemplateLoader::Build("60_SOLITAIRE.json", t.dump());
+  ASSERT_NE(modello, nullptr) << Registro();
+  engine::GameObject* g = engine::Instantiate(*modello);
+  c->scenaAttiva = g;
+  g->SetActive(true);
+  EXPECT_EQ(ContaLog("SolitaireController: cardPositions of the stock needs at least 3 spots, found 2"), 1) << Registro();
+  ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva && !c->chiusuraInCorso(); }, 10)) << Registro();
+  EXPECT_EQ(SolitaireController::instance, nullptr);
+  engine::DestroyImmediate(modello);
 }
 
 }  // namespace
