@@ -59,7 +59,7 @@ struct Caso {
 };
 
 TEST(SolitaireWholeGame, EachDifficultyIsPlayedToItsWinWithACleanLogAndACleanClose) {
-  for (const Caso& k : {Caso{Difficolta::Easy, 28}, Caso{Difficolta::Medium, 25}}) {
+  for (const Caso& k : {Caso{Difficolta::Easy, 28}, Caso{Difficolta::Medium, 25}, Caso{Difficolta::Hard, 108}}) {
     SCOPED_TRACE(NomeDifficolta(k.d));
     engine::TestHarness h{engine::HarnessOptions{.seed = k.seme, .screenWidth = 540, .screenHeight = 960, .echoLog = false}};
     Quorvane::Shared::Ads::AdsManager::ResetInstance();
