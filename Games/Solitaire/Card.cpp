@@ -94,9 +94,6 @@ void Paint(const engine::Ref<engine::SpriteRenderer>& r, const std::shared_ptr<e
   }
 }
 
-// The pointer's last pixel while it was held, for the tap test at its release.
-engine::Vector2 lastPointer;
-
 }  // namespace
 
 engine::BoxCollider2D* Card::touchArea() const { return GetComponent<engine::BoxCollider2D>(); }
@@ -188,7 +185,7 @@ void Card::OnClick() {
   clickTime = static_cast<float>(engine::Time::time());
   engine::Vector2 at;
   if (SolitaireController::PointerHeld(at)) clickPosition = at;
-  lastPointer = clickPosition;
+  run_.lastPointer = clickPosition;
   StartCoroutine(Drag());
 }
 
@@ -196,8 +193,9 @@ engine::Routine Card::Drag() {
   locked = true;
   CardList moved = OnGrab ? OnGrab(info) : CardList{};
   if (moved.empty()) {
-    // Nothing was lifted: the card stays where it is and can be pressed again.
+    // Nothing was lifted: the card and its pile can be pressed again.
     locked = false;
+    if (Pile* p = currentPile.get()) p->locked = false;
     co_return;
   }
   SolitaireController* c = SolitaireController::instance;
@@ -209,7 +207,7 @@ engine::Routine Card::Drag() {
   const bool multiple = moved.size() > 1;
   engine::Vector2 at;
   while (SolitaireController::PointerHeld(at)) {
-    lastPointer = at;
+    run_.lastPointer = at;
     const engine::Vector3 w = c->ScreenToWorld(at);
     for (size_t k = 0; k < moved.size(); ++k)
       if (Card* m = moved[k].get())
@@ -232,7 +230,7 @@ void Card::EndDrag(const CardList& movedCards, Pile* highlightedPile) {
   if (!c) return;
   c->ResetHighlight();
   const bool fromStock = currentPile && currentPile->IsBigPile();
-  const bool tap = engine::Time::time() - clickTime < 0.2 && (lastPointer - clickPosition).magnitude() < 50;
+  const bool tap = engine::Time::time() - clickTime < 0.2 && (run_.lastPointer - clickPosition).magnitude() < 50;
   Pile* destination = nullptr;
   if (tap) {
     std::vector<CardInfo> excluded;

@@ -111,6 +111,10 @@ class Card : public engine::Component {
   static void Reflect(engine::Reflector<Card>& r);
 
  private:
+  struct Run {
+    engine::Vector2 lastPointer;  // the pointer's last pixel while held, for the tap test
+  };
+  engine::ResetOnCopy<Run> run_;
   engine::Routine Drag();
 };
 

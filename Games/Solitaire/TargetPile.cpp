@@ -27,7 +27,10 @@ CardList TargetPile::Grab(const CardInfo& /*info*/) {
   locked = true;
   SolitaireController* c = SolitaireController::instance;
   const auto top = GetPileEnd();
-  if (!c || !top) return {};
+  if (!c || !top) {
+    locked = false;
+    return {};
+  }
   Card* card = c->GetCard(*top);
   if (card) card->SetSortingLayer(Card::SELECTED);
   cards.pop_back();

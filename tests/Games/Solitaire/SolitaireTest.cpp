@@ -252,6 +252,43 @@ TEST_F(SolitaireTest, PlayingTheFrontCardBringsBackTheOneBeforeTheWindow) {
   EXPECT_EQ(s->score, s->reachGamePile);
 }
 
+TEST_F(SolitaireTest, PlayingTheOnlyShownCardShowsNothingUntilTheNextPress) {
+  ASSERT_NE(Avvia(Difficolta::Easy), nullptr);
+  Disponi({{{}, {{8, S}}}}, {}, {{7, H}, {9, C}, {10, D}});
+  PremiMazzo();
+  Tocca(Dove({7, H}));
+  ASSERT_TRUE(Fermo());
+  BigPile& b = *s->bigPile;
+  EXPECT_EQ(b.window.x, 0);
+  EXPECT_EQ(b.window.y, -1);
+  EXPECT_EQ(s->GetCard({9, C}), nullptr) << "nothing shown";
+  PremiMazzo();
+  EXPECT_EQ(b.window.x, 0);
+  EXPECT_EQ(b.window.y, 0);
+  ASSERT_NE(s->GetCard({9, C}), nullptr);
+}
+
+TEST_F(SolitaireTest, APressWhileDrawnCardsFlyOrDuringARecycleDoesNothing) {
+  ASSERT_NE(Avvia(Difficolta::Hard), nullptr);
+  Disponi({}, {}, {{1, C}, {2, C}, {3, C}, {4, C}, {5, C}});
+  BigPile& b = *s->bigPile;
+  const engine::Vector3 p = b.transform().position();
+  h.Tap(0, Pixel({p.x, p.y}));
+  ASSERT_TRUE(b.locked) << "the drawn cards are still flying";
+  h.Tap(0, Pixel({p.x, p.y}));
+  ASSERT_TRUE(Fermo());
+  EXPECT_EQ(b.window.y, 2) << "the second press was ignored";
+  PremiMazzo();
+  EXPECT_EQ(b.window.y, 4);
+  h.Tap(0, Pixel({p.x, p.y}));  // the recycle
+  ASSERT_TRUE(b.locked);
+  h.Tap(0, Pixel({p.x, p.y}));
+  ASSERT_TRUE(Fermo());
+  EXPECT_EQ(b.window.x, -1);
+  EXPECT_EQ(b.window.y, -1) << "the press during the recycle drew nothing";
+  EXPECT_EQ(s->cardObjects().size(), 0u);
+}
+
 TEST_F(SolitaireTest, TapsAndDragsMakeOnlyLegalMovesAndScoreThem) {
   ASSERT_NE(Avvia(), nullptr);
   Disponi({{{{6, C}}, {{1, H}}},              // an ace over a face-down card
