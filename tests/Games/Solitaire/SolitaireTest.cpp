@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "Games/Solitaire/CameraAdjuster.h"
 #include "Games/Solitaire/SolitaireController.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics2d/Collider2D.h"
@@ -486,6 +488,68 @@ TEST_F(SolitaireTest, BadAuthoredValuesAreRefusedByNameAndTheGameCloses) {
   ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva && !c->chiusuraInCorso(); }, 10)) << Registro();
   EXPECT_EQ(SolitaireController::instance, nullptr);
   engine::DestroyImmediate(modello);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SolitaireCamera, TheVisibleWidthFollowsTheScreenWidth) {
+  struct Caso {
+    int larghezza, altezza;
+    float unita;  // expected visible width in world units
+  };
+  // horizontalUnits1080 = 11, horizontalUnits2048 = 15.
+  const Caso casi[] = {{720, 1280, 11}, {1080, 1920, 11}, {1564, 2048, 13}, {2048, 2732, 15}, {2400, 3000, 15}};
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::to_string(k.larghezza) + " x " + std::to_string(k.altezza));
+    engine::TestHarness h{engine::HarnessOptions{.screenWidth = k.larghezza, .screenHeight = k.altezza, .echoLog = false}};
+    engine::GameObject* g = engine::GameObject::Create("Telecamera");
+    g->SetActive(false);
+    auto& cam = g->AddComponent<engine::Camera>();
+    cam.orthographic = true;
+    auto& a = g->AddComponent<CameraAdjuster>();
+    a.horizontalUnits1080 = 11;
+    a.horizontalUnits2048 = 15;
+    a.yOffsetFor3 = 0.5f;
+    a.yOffsetFor4d9 = 0;
+    g->transform().SetLocalPosition({2, 7, -10});
+    g->SetActive(true);
+    EXPECT_NEAR(cam.orthographicSize * 2 * static_cast<float>(k.larghezza) / static_cast<float>(k.altezza), k.unita, 1e-3);
+    const engine::Vector3 p = g->transform().localPosition();
+    EXPECT_FLOAT_EQ(p.x, 2);
+    EXPECT_FLOAT_EQ(p.y, 0) << "orthographic sizes from 4.9 up take yOffsetFor4d9";
+    EXPECT_FLOAT_EQ(p.z, -10);
+  }
+  // A wide screen with a small size lies between the two y offsets.
+  engine::TestHarness h{engine::HarnessOptions{.screenWidth = 1600, .screenHeight = 900, .echoLog = false}};
+  engine::GameObject* g = engine::GameObject::Create("Telecamera");
+  g->SetActive(false);
+  auto& cam = g->AddComponent<engine::Camera>();
+  auto& a = g->AddComponent<CameraAdjuster>();
+  a.horizontalUnits1080 = a.horizontalUnits2048 = 7.2f;  // size 7.2 * 900 / 1600 / 2 = 2.025: clamped to 3
+  a.yOffsetFor3 = 0.5f;
+  a.yOffsetFor4d9 = 0;
+  g->SetActive(true);
+  EXPECT_NEAR(cam.orthographicSize, 2.025f, 1e-4);
+  EXPECT_FLOAT_EQ(g->transform().localPosition().y, 0.5f);
+}
+
+TEST_F(SolitaireTest, HighlightingAPileWhoseTopHasNoCardWarnsAndStillRecolours) {
+  ASSERT_NE(Avvia(), nullptr);
+  Disponi({}, {}, {});
+  GamePile& g = *s->gamePiles[2];
+  TargetPile& t = *s->targetPiles[1];
+  g.cards = {{5, H}};
+  t.cards = {{1, D}};
+  g.Highlight(true);
+  t.Highlight(false);
+  EXPECT_EQ(ContaLog("[GamePile] Trying to set highlight to True in a card that was not found."), 1) << Registro();
+  EXPECT_EQ(ContaLog("[TargetPile] Trying to set highlight to False in a card that was not found."), 1) << Registro();
+  EXPECT_EQ(g.background->color, g.highlightColor);
+  EXPECT_EQ(t.background->color, t.defaultColor);
+  g.cards.clear();
+  t.cards.clear();
 }
 
 }  // namespace
