@@ -9,12 +9,16 @@
 #include "Games/Solitaire/SolitaireController.h"
 #include "bench/PartitaControCPU.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
 using Quorvane::Vessaros::Solitaire::SolitaireController;
 
-engine::Vector2 Pixel(engine::Vector3 w) { return {270 + 48 * w.x, 480 + 48 * w.y}; }
+engine::Vector2 Pixel(engine::Vector3 w) {
+  const engine::Vector3 p = SolitaireController::instance->myCamera->WorldToScreenPoint(w);
+  return {p.x, p.y};
+}
 
 // Deals and draws twice, so the window shows three cards.
 SolitaireController* InGioco(bench::PartitaControCPU& p, benchmark::State& state) {

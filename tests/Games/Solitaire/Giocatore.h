@@ -3,8 +3,8 @@
 // with its finger (quick taps, so every card goes to the first pile that takes it), in this
 // order: a card that a foundation takes; a column's face-up run that uncovers a face-down card
 // (a king also onto an empty column); the draw window's card onto a column; else the stock. It
-// gives up after a whole pass through the stock without a move. Every tap is recorded as world
-// coordinates and the time since the harness started, so a run can be written as an input script.
+// gives up after a whole pass through the stock without a move. Every tap is recorded with its
+// pixel and the time since the harness started, so a run can be written as an input script.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -20,7 +20,7 @@ using namespace Quorvane::Vessaros::Solitaire;
 
 struct Tocco {
   double t = 0;
-  engine::Vector2 world;
+  engine::Vector2 pixel;
 };
 
 class Giocatore {
@@ -41,8 +41,9 @@ class Giocatore {
   }
 
   void Tocca(engine::Vector2 world) {
-    tocchi.push_back({engine::Time::time(), world});
-    h_.Tap(0, pixel_(world));
+    const engine::Vector2 px = pixel_(world);
+    tocchi.push_back({engine::Time::time(), px});
+    h_.Tap(0, px);
   }
 
   // One move; false when the player found none (stuck) or the game is ending.

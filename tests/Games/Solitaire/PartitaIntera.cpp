@@ -1,6 +1,6 @@
 // Whole games of solitaire opened the way the command line opens them (the "Gioco" scene, then the
-// catalogue entry at a difficulty), on the command line's headless screen (540 x 960: 48 pixels
-// per world unit), played to their end by the scripted player (Giocatore.h).
+// catalogue entry at a difficulty), on the command line's headless screen (540 x 960), played to
+// their end by the scripted player (Giocatore.h).
 //
 // The Easy game of seed 28 is the command line test's input script (gioca_e_vince.json). After a
 // change to the game or the template, write it again with
@@ -18,6 +18,7 @@
 #include "shell/Avvio/PartitaDiretta.h"
 #include "shell/Controller/Controller.h"
 #include "shell/RateApp/RateApp.h"
+#include "engine/render/Camera.h"
 #include "tests/Games/Solitaire/Giocatore.h"
 
 using namespace Quorvane::Vessaros;
@@ -25,7 +26,12 @@ using namespace Quorvane::Vessaros::Solitaire;
 
 namespace {
 
-engine::Vector2 Pixel540(engine::Vector2 w) { return {270 + 48 * w.x, 480 + 48 * w.y}; }
+// The pixel of a world point through the running game's camera.
+engine::Vector2 Pixel(engine::Vector2 w) {
+  const SolitaireController* s = SolitaireController::instance;
+  const engine::Vector3 p = s->myCamera->WorldToScreenPoint({w.x, w.y, 0});
+  return {p.x, p.y};
+}
 
 // Live objects that belong to the game (its controller, piles and cards).
 size_t OggettiDelGioco() {
@@ -38,11 +44,12 @@ size_t OggettiDelGioco() {
   return n;
 }
 
+// The taps as an input script (pixels already worked out while playing).
 void Scrivi(const std::vector<soltest::Tocco>& tocchi, const std::string& file) {
   std::ofstream out(file);
   out << "[\n";
   for (size_t i = 0; i < tocchi.size(); ++i) {
-    const engine::Vector2 px = Pixel540(tocchi[i].world);
+    const engine::Vector2 px = tocchi[i].pixel;
     char riga[200];
     std::snprintf(riga, sizeof riga,
                   "  {\"t\": %.4f, \"type\": \"down\", \"id\": 0, \"x\": %.1f, \"y\": %.1f},\n"
@@ -79,7 +86,7 @@ TEST(SolitaireWholeGame, EachDifficultyIsPlayedToItsWinWithACleanLogAndACleanClo
     }
     ASSERT_TRUE(s && s->dealt());
     EXPECT_EQ(s->impostazioneDifficolta, k.d);
-    soltest::Giocatore g(h, Pixel540);
+    soltest::Giocatore g(h, Pixel);
     ASSERT_TRUE(g.Gioca(*s)) << "the scripted player wins this deal";
     if (k.d == Difficolta::Easy)
       if (const char* file = std::getenv("SOLITAIRE_WRITE_SCRIPT")) Scrivi(g.tocchi, file);

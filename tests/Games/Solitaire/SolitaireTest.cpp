@@ -1,5 +1,5 @@
 // Solitaire played through its real template by a scripted finger on the headless harness
-// (720 x 1280: 64 pixels per world unit, the camera's centre at the screen's centre).
+// (720 x 1280; world points become pixels through the game's camera).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -43,7 +43,10 @@ class SolitaireTest : public ShellTest {
     h.Step(2);
     return s;
   }
-  static engine::Vector2 Pixel(engine::Vector2 w) { return {360 + 64 * w.x, 640 + 64 * w.y}; }
+  engine::Vector2 Pixel(engine::Vector2 w) const {
+    const engine::Vector3 p = s->myCamera->WorldToScreenPoint({w.x, w.y, 0});
+    return {p.x, p.y};
+  }
   engine::Vector2 Dove(const CardInfo& v) const {
     const engine::Vector3 p = s->GetCard(v)->transform().position();
     return {p.x, p.y};
