@@ -15,6 +15,7 @@
 #include "Games/Solitaire/CameraAdjuster.h"
 #include "Games/Solitaire/SolitaireController.h"
 #include "engine/render/SpriteRenderer.h"
+#include "PeltoFramework/Tween/PeltoTween.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics2d/Collider2D.h"
@@ -553,6 +554,34 @@ TEST_F(SolitaireTest, HighlightingAPileWhoseTopHasNoCardWarnsAndStillRecolours) 
   EXPECT_EQ(t.background->color, t.defaultColor);
   g.cards.clear();
   t.cards.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SolitaireTest, LeavingMidGameWithACardInTheHandClosesClean) {
+  ASSERT_NE(Avvia(Difficolta::Medium), nullptr);
+  PremiMazzo();
+  const CardInfo top = s->gamePiles[6]->cards.back();
+  h.FingerDown(0, Pixel(Dove(top)));
+  h.Step(3);
+  ASSERT_TRUE(s->GetCard(top)->locked) << "the card is in the hand";
+  c->ChiudiScena();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  h.FingerUp(0);
+  h.RunFor(1);
+  EXPECT_EQ(SolitaireController::instance, nullptr);
+  size_t rimasti = 0;
+  for (engine::GameObject* root : engine::AllRootObjects(true))
+    root->VisitTree(true, [&](const engine::GameObject& g) {
+      if (g.GetComponent<SolitaireController>() || g.GetComponent<Pile>() || g.GetComponent<Card>()) ++rimasti;
+      return true;
+    });
+  EXPECT_EQ(rimasti, 0u);
+  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, 0);
+  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
 }
 
 }  // namespace
