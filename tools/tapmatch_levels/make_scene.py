@@ -139,7 +139,7 @@ def art():
           ' L20 20 C20 14 22 8 30 8 Z" fill="#FFFFFF" stroke="#212121" stroke-width="4" stroke-linejoin="round"/>'))
     write(os.path.join(ART, "Bubble.svg"), svg(700, 200,
           '<rect x="4" y="4" width="692" height="192" rx="40" fill="#FFFFFF" stroke="#212121" stroke-width="6"/>'))
-    write(os.path.join(ART, "Dim.svg"), svg(100, 100, '<rect width="100" height="100" fill="#000000"/>'))
+    write(os.path.join(ART, "Dim.svg"), svg(100, 100, '<rect width="100" height="100" fill="#000000" fill-opacity="0.55"/>'))
     # Power button art: a round button, its three pictures, the badges and the lock.
     write(os.path.join(ART, "PowerButton.svg"), svg(160, 160,
           '<circle cx="80" cy="80" r="74" fill="#FFC107" stroke="#C79100" stroke-width="6"/>'
@@ -240,7 +240,7 @@ def tile_sets():
 
 def tutorial_step(bubble_text, bubble_pos, pointer_pos):
     return node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}], [
-        node("Overlay", [sprite("TapMatch/Dim", 50, [0, 0, 0, 0.5])], pos=[0, 0, 0], scale=[12, 21, 1]),
+        node("Overlay", [sprite("TapMatch/Dim", 50)], pos=[0, 0, 0], scale=[12, 21, 1]),
         node("SpeechBubbleHolder", None, [
             node("Bubble", [sprite("TapMatch/Bubble", 60)]),
             node("Text", [{"type": "TextMesh", "text": bubble_text, "fontSize": 48, "characterSize": 0.1,
@@ -252,7 +252,7 @@ def tutorial_step(bubble_text, bubble_pos, pointer_pos):
 
 
 def power_button(name, kind, picture, x):
-    return ui(name, [0.5, 0], [170, 170], [x, 400], [{"type": NS + "Game.View." + kind}], [
+    return ui(name, [0.5, 0], [170, 170], [x, 365], [{"type": NS + "Game.View." + kind}], [
         ui("PowerButton", [0.5, 0.5], [170, 170], [0, 0],
            [image("TapMatch/PowerButton", raycast=True), {"type": "Button"}, {"type": "ButtonExtension"}], [
                ui("Available", [0.5, 0.5], [170, 170], [0, 0], None, [
@@ -268,7 +268,7 @@ def power_button(name, kind, picture, x):
                ]),
                ui("Locked", [0.5, 0.5], [170, 170], [0, 0], [image("TapMatch/PowerLocked")]),
            ]),
-    ], active=False)
+    ])
 
 
 TRANS = {"type": "Transizione",
@@ -294,7 +294,7 @@ def template():
         {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 5},
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
          "matchWidthOrHeight": 1},
-        {"type": "GraphicRaycaster"}], [
+        {"type": "GraphicRaycaster"}], rect={"sizeDelta": [0, 0]}, children=[
         ui("LevelInfo", [0.5, 1], [300, 100], [0, -120], [image("TapMatch/Pill")], [
             ui("Caption", [0.5, 0.5], [140, 90], [-60, 0], [text("LV", 40, "#757575")]),
             ui("Value", [0.5, 0.5], [160, 90], [50, 0], [text("1", 56)]),
@@ -306,7 +306,7 @@ def template():
         ]),
         ui("GameOver", [0.5, 0.5], [1080, 1920], [0, 0], [{"type": "CanvasGroup"}, TRANS,
                                                           {"type": NS + "TapMatchGameOver"}], [
-            ui("Dim", [0.5, 0.5], [1080, 1920], [0, 0], [image("TapMatch/Dim", "#00000099", raycast=True)]),
+            ui("Dim", [0.5, 0.5], [1080, 1920], [0, 0], [image("TapMatch/Dim", "#FFFFFFCC", raycast=True)]),
             ui("Card", [0.5, 0.5], [760, 640], [0, 0], [image("TapMatch/Panel")], [
                 ui("Title", [0.5, 0.5], [700, 120], [0, 200], [text("Tray full!", 72)]),
                 ui("Hint", [0.5, 0.5], [700, 100], [0, 90], [text("Clear a triple and keep going", 40, "#555555", False)]),

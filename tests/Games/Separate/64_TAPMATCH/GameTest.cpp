@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "engine/render/RenderSystem.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -42,6 +46,71 @@ TEST_F(TapMatchGame, LevelOneStartsAndShowsItsBoard) {
   ASSERT_NE(g, nullptr) << Registro();
   ASSERT_TRUE(WaitPlaying()) << Registro();
   EXPECT_EQ(level()->number(), 1);
+}
+
+}  // namespace tapmatch_game_test
+
+namespace tapmatch_game_test {
+
+// Pictures of the game for review: written under the working folder's "tapmatch-screenshots".
+class TapMatchScreens : public TapMatchGame {
+ protected:
+  TapMatchScreens() {
+    engine::RenderOptions ro;
+    ro.headless = true;
+    ro.width = 720;
+    ro.height = 1280;
+    engine::RenderSystem::Init(ro);
+  }
+  ~TapMatchScreens() override { engine::RenderSystem::Shutdown(); }
+  // Saves the screen and returns how many distinct colours a coarse sample of it holds.
+  int Shot(const std::string& name) {
+    std::filesystem::create_directories("tapmatch-screenshots");
+    EXPECT_TRUE(engine::RenderSystem::SaveScreenshot("tapmatch-screenshots/" + name + ".png"));
+    engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+    std::set<uint32_t> colours;
+    for (int y = 0; y < px.height; y += 16)
+      for (int x = 0; x < px.width; x += 16) {
+        engine::Color32 c = px.At(x, y);
+        colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
+      }
+    return static_cast<int>(colours.size());
+  }
+};
+
+TEST_F(TapMatchScreens, ChapterOneAndThirteenInPlayTheTrayAndATutorialStep) {
+  SetLevel(1);
+  ASSERT_NE(Start(), nullptr) << Registro();
+  ASSERT_TRUE(h.RunUntil([&] { return level() && level()->state == Level::State::Running; }, 10));
+  h.RunFor(1.0);
+  EXPECT_GT(Shot("tutorial-step"), 8);
+  LevelView::instance->ClearLevel();
+  c->ChiudiScena();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+
+  for (int number : {6, 460}) {
+    SetLevel(number);
+    ASSERT_NE(Start(), nullptr) << Registro();
+    ASSERT_TRUE(WaitPlaying()) << Registro();
+    for (int i = 0; i < 4; ++i) {
+      Level* l = level();
+      // Icons not yet in the tray, so the tiles stay there to be seen.
+      Tile* pick = nullptr;
+      for (Tile* t : l->accessibleTiles) {
+        bool inTray = false;
+        for (const Tile* s : l->stack->tiles()) inTray = inTray || s->iconNumber == t->iconNumber;
+        if (!inTray) pick = t;
+      }
+      if (!pick) break;
+      TapTile(pick);
+      h.RunFor(0.2);
+    }
+    h.RunFor(1.0);
+    EXPECT_GE(level()->stack->tiles().size(), 3u);
+    EXPECT_GT(Shot(number == 6 ? "chapter01-in-play-with-tray" : "chapter13-in-play-with-tray"), 12);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
 }
 
 }  // namespace tapmatch_game_test
