@@ -12,6 +12,7 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/TapMatchUser.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/View/PowerView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Controllers/LevelStackController.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Controllers/LevelTouchHandler.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/Level.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelLoader.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelStack.h"
@@ -98,7 +99,7 @@ class TapMatchGame : public shelltest::ShellTest {
   Tile* BestTile() const {
     Level* l = level();
     Tile* best = nullptr;
-    int bestScore = -1;
+    int bestScore = -1000000;
     for (Tile* t : l->accessibleTiles) {
       int inTray = 0;
       for (const Tile* s : l->stack->tiles())

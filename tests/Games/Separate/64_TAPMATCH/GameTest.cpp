@@ -37,6 +37,26 @@ bool TapMatchGame::PlayToEnd(double seconds) {
     }
     h.Step();
   }
+  Level* l = level();
+  if (l) {
+    std::string why = "unfinished: remaining " + std::to_string(l->remainingTiles.size()) + ", accessible " +
+                      std::to_string(l->accessibleTiles.size()) + ", tray " + std::to_string(l->stack->tiles().size()) +
+                      ", blocked " + std::to_string(LevelView::instance->inputBlocked()) + ", counter " +
+                      std::to_string(LevelView::instance->inputBlockedCounter) + ", state " +
+                      std::to_string(static_cast<int>(l->state));
+    if (Tile* t = BestTile()) {
+      auto* th = LevelView::instance->levelTouchHandler();
+      const engine::Vector2 px = Pixel(TileCentre(t));
+      const engine::Vector3 lp = th->GetLevelPositionFromScreenPosition(px);
+      why += " best " + t->ToString() + " px " + std::to_string(px.x) + "," + std::to_string(px.y) + " fine " +
+             std::to_string(th->GetX(lp)) + "," + std::to_string(th->GetY(lp)) + " active " +
+             std::to_string(LevelView::instance->gameObject().activeInHierarchy()) + " view " +
+             std::to_string(LevelView::instance->FindTileView(t) != nullptr);
+    }
+    std::string log;
+    for (const auto& m : h.logs()) log += m.message + "\n";
+    ADD_FAILURE() << why << "\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+  }
   return false;
 }
 
