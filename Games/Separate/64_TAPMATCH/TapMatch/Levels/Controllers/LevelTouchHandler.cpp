@@ -36,7 +36,9 @@ engine::Vector3 LevelTouchHandler::GetLevelPositionFromScreenPosition(const engi
 bool LevelTouchHandler::UpdateTouchXY(Touch& t) const {
   t.localPosition = GetLevelPositionFromScreenPosition(t.startPosition + t.delta);
   const float nx = GetX(t.localPosition), ny = GetY(t.localPosition);
-  if (nx == t.previousX && ny == t.previousY) return false;
+  // Compared with where the finger was last seen, so that sliding back onto the pressed tile
+  // counts as being over it again.
+  if (nx == t.x && ny == t.y) return false;
   t.previousX = t.x;
   t.previousY = t.y;
   t.x = nx;
