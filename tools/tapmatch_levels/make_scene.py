@@ -212,6 +212,24 @@ def text(t, size, color="#212121", bold=True):
             "verticalOverflow": "Overflow", "raycastTarget": False}
 
 
+IT = {"FREE": "GRATIS", "LV": "LIV", "Tray full!": "Vassoio pieno!",
+      "Clear a triple and keep going": "Libera un tris e continua", "Continue": "Continua", "Give up": "Rinuncia",
+      "Tap three equal tiles\nto clear them": "Tocca tre tessere uguali\nper toglierle",
+      "Undo: the last tile\ngoes back to the board": "Indietro: l'ultima tessera\ntorna sul tavolo",
+      "Complete: tiles fly in\nto finish a triple": "Completa: le tessere volano\na chiudere un tris",
+      "Shuffle: the board's tiles\nare dealt again": "Mescola: le tessere del tavolo\nsono distribuite di nuovo"}
+
+
+def tr(english):
+    return {"type": "Traduzione_UI", "usaStringaGlobale": False,
+            "listaTraduzioni": {"listaElementi": [{"lingua": "English", "testo": english},
+                                                  {"lingua": "Italian", "testo": IT[english]}]}}
+
+
+def label(t, size, color="#212121", bold=True):
+    return [text(t, size, color, bold), tr(t)]
+
+
 def image(asset, color="#FFFFFF", raycast=False):
     return {"type": "Image", "sprite": {"asset": asset}, "color": color, "raycastTarget": raycast}
 
@@ -244,7 +262,8 @@ def tutorial_step(bubble_text, bubble_pos, pointer_pos):
         node("SpeechBubbleHolder", None, [
             node("Bubble", [sprite("TapMatch/Bubble", 60)]),
             node("Text", [{"type": "TextMesh", "text": bubble_text, "fontSize": 48, "characterSize": 0.1,
-                           "anchor": "MiddleCenter", "alignment": "Center", "color": "#212121", "sortingOrder": 61}],
+                           "anchor": "MiddleCenter", "alignment": "Center", "color": "#212121", "sortingOrder": 61},
+                          tr(bubble_text)],
                  pos=[0, 0, -0.01]),
         ], pos=bubble_pos),
         node("PointerHolder", None, [node("Pointer", [sprite("TapMatch/Pointer", 150)])], pos=pointer_pos),
@@ -258,7 +277,7 @@ def power_button(name, kind, picture, x):
                ui("Available", [0.5, 0.5], [170, 170], [0, 0], None, [
                    ui("Picture", [0.5, 0.5], [100, 100], [0, 0], [image("TapMatch/" + picture)]),
                    ui("Free", [0.5, 0.5], [110, 55], [40, 62], [image("TapMatch/BadgeFree")],
-                      [ui("Label", [0.5, 0.5], [110, 55], [0, 0], [text("FREE", 36, "#FFFFFF")])]),
+                      [ui("Label", [0.5, 0.5], [110, 55], [0, 0], label("FREE", 36, "#FFFFFF"))]),
                    ui("Value", [0.5, 0.5], [70, 70], [56, 56], [image("TapMatch/Badge")],
                       [ui("Number", [0.5, 0.5], [70, 70], [0, 0], [text("1", 40, "#FFFFFF")])]),
                    ui("Add", [0.5, 0.5], [70, 70], [56, 56], [image("TapMatch/Badge", "#43A047")],
@@ -278,12 +297,12 @@ TRANS = {"type": "Transizione",
                               "OPACITA": True, "opacita": {"opacita": 0, "parametri": {"durata": 0.24}}}}
 
 
-def button(name, pos, label, color, method, size=(420, 130)):
+def button(name, pos, caption, color, method, size=(420, 130)):
     return ui(name, [0.5, 0.5], list(size), pos,
               [image("TapMatch/Pill", color, raycast=True),
                {"type": "Button", "onClick": [{"target": {"ref": "HUD/GameOver"}, "method": "TapMatchGameOver." + method}]},
                {"type": "ButtonExtension"}],
-              [ui("Label", [0.5, 0.5], list(size), [0, 0], [text(label, 48, "#FFFFFF")])])
+              [ui("Label", [0.5, 0.5], list(size), [0, 0], label(caption, 48, "#FFFFFF"))])
 
 
 def template():
@@ -296,7 +315,7 @@ def template():
          "matchWidthOrHeight": 1},
         {"type": "GraphicRaycaster"}], rect={"sizeDelta": [0, 0]}, children=[
         ui("LevelInfo", [0.5, 1], [300, 100], [0, -120], [image("TapMatch/Pill")], [
-            ui("Caption", [0.5, 0.5], [140, 90], [-60, 0], [text("LV", 40, "#757575")]),
+            ui("Caption", [0.5, 0.5], [140, 90], [-60, 0], label("LV", 40, "#757575")),
             ui("Value", [0.5, 0.5], [160, 90], [50, 0], [text("1", 56)]),
         ]),
         ui("Powers", [0.5, 0], [0, 0], [0, 0], None, [
@@ -308,8 +327,8 @@ def template():
                                                           {"type": NS + "TapMatchGameOver"}], [
             ui("Dim", [0.5, 0.5], [1080, 1920], [0, 0], [image("TapMatch/Dim", "#FFFFFFCC", raycast=True)]),
             ui("Card", [0.5, 0.5], [760, 640], [0, 0], [image("TapMatch/Panel")], [
-                ui("Title", [0.5, 0.5], [700, 120], [0, 200], [text("Tray full!", 72)]),
-                ui("Hint", [0.5, 0.5], [700, 100], [0, 90], [text("Clear a triple and keep going", 40, "#555555", False)]),
+                ui("Title", [0.5, 0.5], [700, 120], [0, 200], label("Tray full!", 72)),
+                ui("Hint", [0.5, 0.5], [700, 100], [0, 90], label("Clear a triple and keep going", 40, "#555555", False)),
                 button("SaveMe", [0, -40], "Continue", "#43A047", "SaveMePressed"),
                 button("Close", [0, -200], "Give up", "#D32F2F", "ClosePressed"),
             ]),
@@ -321,7 +340,7 @@ def template():
     power_step = lambda txt: tutorial_step(txt, [0, -1.2, -30], [0.8, -6.4, -30])
     tutorials = node("Tutorials", [{"type": NS + "Tutorials.TutorialsView", "clickCoverChild": {"ref": "HUD/ClickCover"}}], [
         node("SolveTriplesTutorial", [{"type": NS + "Tutorials.SolveTriplesTutorialView"}],
-             [tutorial_step("Tap three equal tiles\nto clear them", [0, 8.2, -30], [0, 0, -30])]),
+             [tutorial_step("Tap three equal tiles\nto clear them", [0, 7.1, -30], [0, 0, -30])]),
         node("PowerBackTutorial", [{"type": NS + "Tutorials.PowerBackTutorialView"}],
              [tutorial_step("Undo: the last tile\ngoes back to the board", [0, -1.2, -30], [-1.8, -6.4, -30])]),
         node("PowerCompleteTutorial", [{"type": NS + "Tutorials.PowerCompleteTutorialView"}],

@@ -28,6 +28,7 @@ void TileAnimator::Play(const std::string& state) {
   r.time = 0;
   if (state == TileStates::APPEAR) r.blocked = false;
   if (state == TileStates::DISAPPEAR) r.blocked = true;
+  r.settled = false;
   r.history.push_back(state);
   if (r.history.size() > 16) r.history.erase(r.history.begin());
   Apply();
@@ -40,9 +41,11 @@ bool TileAnimator::IsPlaying(const std::string& state) const {
 
 void TileAnimator::Update() {
   Run& r = run_;
-  if (r.state.empty()) return;
+  // A state that has played out holds its last picture: nothing to redraw.
+  if (r.state.empty() || r.settled) return;
   r.time += engine::Time::deltaTime();
   Apply();
+  if (r.time >= std::max(Length(r.state), tintSeconds)) r.settled = true;
 }
 
 void TileAnimator::Apply() {
@@ -62,8 +65,14 @@ void TileAnimator::Apply() {
   }
   transform().SetLocalScale({scale, scale, 1});
   const engine::Color tint = engine::Color::Lerp(engine::Color::white(), blockedTint, r.tint);
-  for (engine::SpriteRenderer* s : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-    if (s->gameObject().name == "Shadow") continue;
+  if (!r.collected) {
+    r.collected = true;
+    for (engine::SpriteRenderer* s : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+      if (s->gameObject().name != "Shadow") r.tinted.emplace_back(s);
+  }
+  for (const engine::Ref<engine::SpriteRenderer>& ref : r.tinted) {
+    engine::SpriteRenderer* s = ref.get();
+    if (!s) continue;
     const float a = s->color.a;
     s->color = tint;
     s->color.a = a;

@@ -6,6 +6,7 @@
 // The look is played by the TileAnimator on the child "Content": named states, each a short
 // authored motion (tint, scale) over the child's sprites.
 #include <string>
+#include <vector>
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Shared/MoveTween.h"
 #include "engine/core/Component.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Quorvane::Vessaros::TapMatch::Levels::Model {
 class Tile;
@@ -59,6 +61,9 @@ class TileAnimator : public engine::Component {
     bool blocked = false;
     float tint = 0;  // 0 accessible look, 1 blocked look
     std::vector<std::string> history;
+    bool settled = false;
+    bool collected = false;
+    std::vector<engine::Ref<engine::SpriteRenderer>> tinted;  // the pictures the look tints
   };
   engine::ResetOnCopy<Run> run_;
 };
