@@ -128,6 +128,23 @@ TEST_F(TapMatchScreens, ChapterOneAndThirteenInPlayTheTrayAndATutorialStep) {
     h.RunFor(1.0);
     EXPECT_GE(level()->stack->tiles().size(), 3u);
     EXPECT_GT(Shot(number == 6 ? "chapter01-in-play-with-tray" : "chapter13-in-play-with-tray"), 12);
+    if (number == 460) {
+      // The rescue panel over a full tray.
+      while (!level()->stack->isFull()) {
+        Level* l = level();
+        Tile* pick = nullptr;
+        for (Tile* t : l->accessibleTiles) {
+          bool inTray = false;
+          for (const Tile* s : l->stack->tiles()) inTray = inTray || s->iconNumber == t->iconNumber;
+          if (!inTray) pick = t;
+        }
+        ASSERT_NE(pick, nullptr);
+        TapTile(pick);
+        ASSERT_TRUE(h.RunUntil([] { return !LevelView::instance->inputBlocked() || LevelView::instance->level->stack->isFull(); }, 5));
+      }
+      h.RunFor(1.5);
+      EXPECT_GT(Shot("rescue-panel"), 8);
+    }
     c->ChiudiScena();
     ASSERT_TRUE(AttendiMenu()) << Registro();
   }
