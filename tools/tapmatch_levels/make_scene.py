@@ -139,6 +139,9 @@ def art():
           ' L20 20 C20 14 22 8 30 8 Z" fill="#FFFFFF" stroke="#212121" stroke-width="4" stroke-linejoin="round"/>'))
     write(os.path.join(ART, "Bubble.svg"), svg(700, 200,
           '<rect x="4" y="4" width="692" height="192" rx="40" fill="#FFFFFF" stroke="#212121" stroke-width="6"/>'))
+    # The first-loss overlay's hole: a light frame drawn around the tray it leaves visible.
+    write(os.path.join(ART, "Hole.svg"), svg(940, 190,
+          '<rect x="6" y="6" width="928" height="178" rx="40" fill="none" stroke="#FFC107" stroke-width="10"/>'))
     write(os.path.join(ART, "Dim.svg"), svg(100, 100, '<rect width="100" height="100" fill="#000000" fill-opacity="0.55"/>'))
     # Power button art: a round button, its three pictures, the badges and the lock.
     write(os.path.join(ART, "PowerButton.svg"), svg(160, 160,
@@ -217,6 +220,7 @@ IT = {"FREE": "GRATIS", "LV": "LIV", "Tray full!": "Vassoio pieno!",
       "Tap three equal tiles\nto clear them": "Tocca tre tessere uguali\nper toglierle",
       "Undo: the last tile\ngoes back to the board": "Indietro: l'ultima tessera\ntorna sul tavolo",
       "Complete: tiles fly in\nto finish a triple": "Completa: le tessere volano\na chiudere un tris",
+      "The tray is full!\nOne more try?": "Il vassoio è pieno!\nRiprovi?",
       "Shuffle: the board's tiles\nare dealt again": "Mescola: le tessere del tavolo\nsono distribuite di nuovo"}
 
 
@@ -345,6 +349,27 @@ def template():
              [tutorial_step("Undo: the last tile\ngoes back to the board", [0, -1.2, -30], [-1.8, -6.4, -30])]),
         node("PowerCompleteTutorial", [{"type": NS + "Tutorials.PowerCompleteTutorialView"}],
              [power_step("Complete: tiles fly in\nto finish a triple")]),
+        node("FirstTimeLoseTutorial", [{"type": NS + "Tutorials.FirstTimeLoseTutorialView"}], [
+            node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}], [
+                node("HoleHolder", None, [node("Hole", [sprite("TapMatch/Hole", 51)])], pos=[0, 0, -30]),
+                node("Overlay", [sprite("TapMatch/Dim", 50)], pos=[0, 0, -29], scale=[12, 21, 1]),
+                ui("SpeechBubbleHolder", [0.5, 0.5], [0, 0], [0, 0], [
+                    {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 20},
+                    {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+                     "matchWidthOrHeight": 1},
+                    {"type": "GraphicRaycaster"}], [
+                    ui("Card", [0.5, 0.5], [760, 420], [0, 200], [image("TapMatch/Panel")], [
+                        ui("Title", [0.5, 0.5], [700, 160], [0, 100], label("The tray is full!\nOne more try?", 52)),
+                    ]),
+                    ui("ButtonContinue", [0.5, 0.5], [420, 130], [0, 120],
+                       [image("TapMatch/Pill", "#43A047", raycast=True), {"type": "Button"}, {"type": "ButtonExtension"}],
+                       [ui("Label", [0.5, 0.5], [420, 130], [0, 0], label("Continue", 48, "#FFFFFF"))]),
+                    ui("CloseButton", [0.5, 0.5], [130, 130], [330, 360],
+                       [image("TapMatch/Badge", raycast=True), {"type": "Button"}, {"type": "ButtonExtension"}],
+                       [ui("X", [0.5, 0.5], [130, 130], [0, 0], [text("×", 64, "#FFFFFF")])]),
+                ]),
+            ]),
+        ]),
         node("PowerReshuffleTutorial", [{"type": NS + "Tutorials.PowerReshuffleTutorialView"}],
              [tutorial_step("Shuffle: the board's tiles\nare dealt again", [0, -1.2, -30], [3.4, -6.4, -30])]),
     ])

@@ -406,3 +406,45 @@ TEST_F(Play, ThePowerTutorialMakesTheFirstUseFree) {
 }
 
 }  // namespace tapmatch_game_test
+
+namespace tapmatch_game_test {
+
+TEST_F(Play, TheFirstLossTutorialLetsOnlyItsButtonsWorkAndContinuesOrCloses) {
+  for (bool continues : {true, false}) {
+    SCOPED_TRACE(continues ? "continue" : "close");
+    SetLevel(460);
+    SetPower("back", 3, 1);
+    TapMatchController* g = Start();
+    ASSERT_NE(g, nullptr) << Registro();
+    ASSERT_TRUE(WaitPlaying()) << Registro();
+    ASSERT_TRUE(FillTray());
+    ASSERT_TRUE(h.RunUntil([&] { return g->gameOver->isOpen(); }, 5));
+    g->gameOver->Close();
+    auto* tutorial = Tutorials::FirstTimeLoseTutorialView::instance;
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->RequestActivation();
+    h.RunFor(0.6);
+    EXPECT_EQ(CurrentTutorial(), tutorial);
+    EXPECT_NEAR(tutorial->step1HoleChild->transform().position().y,
+                Levels::View::LevelStackView::instance->transform().position().y, 1e-4);
+    engine::Transform* holder = tutorial->transform().Find("Step1/SpeechBubbleHolder");
+    auto* keep = holder->Find("ButtonContinue")->gameObject().GetComponent<engine::Button>();
+    auto* close = holder->Find("CloseButton")->gameObject().GetComponent<engine::Button>();
+    EXPECT_TRUE(keep->enabled() && close->enabled());
+    EXPECT_FALSE(Game::View::PowerView::FindByShortType("back")->button->enabled()) << "only the tutorial's buttons work";
+    (continues ? keep : close)->onClick.Invoke();
+    Level* l = level();
+    if (continues) {
+      ASSERT_TRUE(h.RunUntil([&] { return CurrentTutorial() == nullptr && l->continuedCount == 1 && WaitFree(0); }, 5))
+          << Registro();
+      EXPECT_FALSE(l->finished);
+      EXPECT_TRUE(Game::View::PowerView::FindByShortType("back")->button->enabled());
+      c->ChiudiScena();
+    }
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    if (!continues) EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::SINGLE_LOSE);
+    Forget();
+  }
+}
+
+}  // namespace tapmatch_game_test

@@ -183,4 +183,27 @@ class PowerReshuffleTutorialView : public PowerTutorialViewBase {
   static void Reflect(engine::Reflector<PowerReshuffleTutorialView>&) {}
 };
 
+// Offers the rescue after a lost level: the overlay leaves the tray visible through its hole, and
+// only its two buttons work (continue: the rescue completion; close: the level is lost). Nothing
+// in the game asks for it yet; the game-over panel serves the full tray.
+class FirstTimeLoseTutorialView : public TutorialView {
+ public:
+  static inline FirstTimeLoseTutorialView* instance = nullptr;
+  engine::GameObject* step1HoleChild = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Register() override {}
+  void Activate() override;
+  engine::Routine ActivateCo();
+  void ButtonContinuePressed();
+  void CloseButtonPressed();
+  static void Reflect(engine::Reflector<FirstTimeLoseTutorialView>&) {}
+
+ private:
+  engine::Routine EndCo();
+  engine::Routine ContinueCo();
+  engine::Routine CloseCo();
+};
+
 }  // namespace Quorvane::Vessaros::TapMatch::Tutorials
