@@ -378,7 +378,8 @@ def template():
         "components": [
             {"type": NS + "TapMatchController", "levelInfoValueText": {"ref": "HUD/LevelInfo/Value"},
              "gameOver": {"ref": "HUD/GameOver"}},
-            {"type": NS + "Levels.Controllers.LevelStackController"},
+            {"type": NS + "Levels.Controllers.LevelStackController", "solveTileAudioClip": {"asset": "Suoni/Right"},
+             "solveTileVolume": 0.8},
             {"type": NS + "Game.Controllers.BackPowerController"},
             {"type": NS + "Game.Controllers.CompletePowerController"},
             {"type": NS + "Game.Controllers.ReshufflePowerController"},
@@ -395,7 +396,8 @@ def template():
             node("LevelView", [
                 {"type": NS + "Levels.View.LevelView", "uiCanvasGameObject": {"ref": "UICanvas"},
                  "uiPositionGameObject": {"ref": "UICanvas/BoardAnchor"}, "boardCamera": {"ref": "Telecamera"},
-                 "canvasWorldSize": [11.25, 20]},
+                 "canvasWorldSize": [11.25, 20], "tileSelectedSounds": [{"asset": "Suoni/Tap"}, {"asset": "Suoni/Pop"}],
+                 "tileSelectedVolume": 0.7, "layerFlyInAudioClip": {"asset": "Suoni/Swoosh"}, "layerFlyInVolume": 0.5},
                 {"type": "Quorvane.Shared.Views.CoroutineQueueComponent"},
             ], [
                 node("Content"),
