@@ -6,12 +6,15 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/Power.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/TapMatchUser.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/View/PowerView.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Controllers/LevelStackController.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/Level.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelLoader.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelStack.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelStackView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/TileSetView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Tutorials/TutorialsView.h"
 #include "engine/base/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "shared/Ads/AdsManager.h"
 #include "shell/Controller/Controller.h"
@@ -28,8 +31,39 @@ using Levels::Model::Level;
 using Levels::Model::LevelLoader;
 using Levels::View::LevelView;
 
+std::string TapMatchController::TemplateError() const {
+  auto* board = gameObject().GetComponentInChildren<LevelView>(true);
+  if (!board) return "the board view (LevelView) is missing";
+  if (!board->transform().Find("Content")) return "the board view has no \"Content\"";
+  auto* sets = board->gameObject().GetComponentInChildren<Levels::View::TileSetsView>(true);
+  if (!sets) return "the board view has no tile sets (TileSetsView under \"Prefabs\")";
+  for (int chapter = 1; chapter <= Levels::Model::Chapter::CHAPTERS_COUNT; ++chapter) {
+    const std::string name = std::string("Chapter") + (chapter < 10 ? "0" : "") + std::to_string(chapter);
+    engine::Transform* set = sets->transform().Find(name);
+    if (!set || !set->gameObject().GetComponent<Levels::View::TileSetView>()) return "the tile set " + name + " is missing";
+  }
+  auto* tray = gameObject().GetComponentInChildren<Levels::View::LevelStackView>(true);
+  if (!tray) return "the tray (LevelStackView) is missing";
+  engine::Transform* slots = tray->transform().Find("Container/StackItemBackgroundContainer");
+  if (!slots || slots->childCount() < 2) return "the tray needs at least two slot markers";
+  if (!tray->transform().Find("Container/LevelStackItemHolder")) return "the tray has no \"LevelStackItemHolder\"";
+  if (!gameObject().GetComponentInChildren<Levels::Controllers::LevelStackController>(true))
+    return "the tray controller (LevelStackController) is missing";
+  if (!gameOver) return "gameOver (the rescue panel) is not set";
+  return {};
+}
+
 void TapMatchController::Awake() {
   instance = this;
+  if (std::string error = TemplateError(); !error.empty()) {
+    engine::LogError("TapMatchController: " + error);
+    loaded_ = true;  // nothing to load
+    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
+      controller = engine::Ref<Controller>(c);
+      c->ChiudiScena();
+    }
+    return;
+  }
   ControllerLivello::Awake();
   canTap = false;
   if (Controller* c = controller.get()) {

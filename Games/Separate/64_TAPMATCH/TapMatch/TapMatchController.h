@@ -7,6 +7,10 @@
 //
 // The level is built at the start step, once every part of the template has run its creation
 // step (the board, the tray and the tutorials are children of the controller's object).
+//
+// A template without its board (with "Content" and the 13 chapter tile sets), its tray (with at
+// least two slot markers), the tray controller or the rescue panel is refused at creation with an
+// error naming the part, and the game closes.
 #include <memory>
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelView.h"
@@ -48,6 +52,8 @@ class TapMatchController : public ControllerLivello, public Levels::View::LevelV
 
   // The score shown: tiles left on the board plus tiles in the tray.
   int tilesLeft() const;
+  // The first part of the template the game cannot run without, or empty.
+  std::string TemplateError() const;
 
   static void Reflect(engine::Reflector<TapMatchController>& r);
 

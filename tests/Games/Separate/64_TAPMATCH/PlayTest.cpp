@@ -9,6 +9,7 @@
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/PowerControllers.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/BoardSolver.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Shared/MoveTween.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -445,6 +446,45 @@ TEST_F(Play, TheFirstLossTutorialLetsOnlyItsButtonsWorkAndContinuesOrCloses) {
     if (!continues) EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::SINGLE_LOSE);
     Forget();
   }
+}
+
+}  // namespace tapmatch_game_test
+
+namespace tapmatch_game_test {
+
+TEST_F(Play, ATemplateWithoutItsBoardIsRefusedByNameAndTheGameCloses) {
+  c->giocoSelezionato = Catalogo::Trova("64_TAPMATCH");
+  engine::GameObject* g = engine::GameObject::Create("TapMatchRotto");
+  g->SetActive(false);
+  auto& t = g->AddComponent<TapMatchController>();
+  c->scenaAttiva = g;
+  g->SetActive(true);
+  EXPECT_EQ(ContaLog("TapMatchController: the board view (LevelView) is missing"), 1);
+  EXPECT_FALSE(t.canTap);
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_FALSE(c->scenaAttiva);
+}
+
+TEST_F(Play, AFinishedGameLeavesNothingBehind) {
+  SetLevel(2);
+  ASSERT_NE(Start(), nullptr) << Registro();
+  ASSERT_TRUE(WaitPlaying()) << Registro();
+  ASSERT_TRUE(PlayToEnd()) << Registro();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  h.Step(2);
+  EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::SINGLE_WIN);
+  EXPECT_EQ(LevelView::instance, nullptr);
+  EXPECT_EQ(TapMatchController::instance, nullptr);
+  EXPECT_EQ(Tutorials::TutorialsView::instance, nullptr);
+  EXPECT_TRUE(Game::View::PowerView::FindAll().empty());
+  EXPECT_TRUE(engine::FindObjectsOfType<Levels::View::TileView>(true).empty());
+  EXPECT_TRUE(engine::FindObjectsOfType<TapMatch::Motion::MoveTweenRunner>(true).empty());
+  int live = 0;
+  for (const auto& l : *TapMatchController::OnBeforePlay.Listeners()) live += l.live();
+  for (const auto& l : *Level::OnFinished.Listeners()) live += l.live();
+  EXPECT_EQ(live, 0) << "no listener of the game is left on the static events";
+  for (const auto& m : h.logs())
+    EXPECT_TRUE(m.type != engine::LogType::Error && m.type != engine::LogType::Warning) << m.message;
 }
 
 }  // namespace tapmatch_game_test
