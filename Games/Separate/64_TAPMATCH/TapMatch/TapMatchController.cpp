@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
-#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/PowerControllers.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/BackPowerController.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/CompletePowerController.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/ReshufflePowerController.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/Power.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/TapMatchUser.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/View/PowerView.h"
@@ -12,6 +14,8 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelStack.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelStackView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/TileSetView.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/TileSetsView.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/TapMatchGameOver.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Tutorials/TutorialsView.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
@@ -219,53 +223,6 @@ engine::Routine TapMatchController::UsePowerCo(Game::View::PowerView* powerView)
 
 void TapMatchController::Reflect(engine::Reflector<TapMatchController>& r) { ENGINE_FIELDS(r, levelInfoValueText, gameOver); }
 
-// ---- game-over panel ----
-
-void TapMatchGameOver::Open() { TransizioneExtensionMethod::Appari(&gameObject()); }
-
-void TapMatchGameOver::Close() { TransizioneExtensionMethod::Scompari(&gameObject()); }
-
-bool TapMatchGameOver::isOpen() const { return gameObject().activeSelf(); }
-
-void TapMatchGameOver::SaveMePressed() {
-  auto& ads = Quorvane::Shared::Ads::AdsManager::instance();
-  engine::Ref<TapMatchGameOver> self(this);
-  if (ads.IsRewardedAdReady(PLACEMENT)) {
-    ads.ShowRewardedAd(PLACEMENT, [self](bool success, const std::optional<std::string>&) {
-      if (success)
-        if (TapMatchGameOver* g = self.get()) g->Continue();
-    });
-    return;
-  }
-  Menus::ControllerMenu* menu = engine::FindObjectOfType<Menus::ControllerMenu>(true);
-  auto* houseAd = menu ? dynamic_cast<MenuHouseAd*>(menu->menuHouseAd.get()) : nullptr;
-  if (!houseAd) {
-    // Without the shell's house ad the rescue is still given.
-    engine::LogWarning("house ad not available: the level continues");
-    Continue();
-    return;
-  }
-  houseAd->Open(HOUSE_AD_SECONDS, [self] {
-    if (TapMatchGameOver* g = self.get()) g->Continue();
-  });
-}
-
-void TapMatchGameOver::Continue() {
-  Close();
-  if (auto* c = Game::Controllers::CompletePowerController::instance) c->Continue();
-}
-
-void TapMatchGameOver::ClosePressed() {
-  Close();
-  if (TapMatchController* c = TapMatchController::instance)
-    c->GameFinishedSingle(ControllerLivello::GameFinishedState::SINGLE_LOSE, false, 0, true);
-}
-
-void TapMatchGameOver::Reflect(engine::Reflector<TapMatchGameOver>& r) {
-  r.Method("SaveMePressed", &TapMatchGameOver::SaveMePressed).Method("ClosePressed", &TapMatchGameOver::ClosePressed);
-}
-
 }  // namespace Quorvane::Vessaros::TapMatch
 
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::TapMatchController, Quorvane::Vessaros::ControllerLivello)
-ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::TapMatchGameOver, engine::Component)

@@ -62,19 +62,4 @@ class TapMatchController : public ControllerLivello, public Levels::View::LevelV
   bool loaded_ = false;
 };
 
-class TapMatchGameOver : public engine::Component {
- public:
-  static inline const std::string PLACEMENT = ControllerLivello::REWARDED_AD_PLACEMENT_STRING;
-  static constexpr float HOUSE_AD_SECONDS = 10;
-
-  void Open();
-  void Close();
-  void SaveMePressed();
-  void ClosePressed();
-  void Continue();
-  bool isOpen() const;
-
-  static void Reflect(engine::Reflector<TapMatchGameOver>& r);
-};
-
 }  // namespace Quorvane::Vessaros::TapMatch

@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
-#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/PowerControllers.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/BackPowerController.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/CompletePowerController.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/ReshufflePowerController.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/BoardSolver.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Shared/MoveTween.h"
 #include "engine/core/Time.h"

@@ -9,6 +9,7 @@
 #include "engine/store/PrefStore.h"
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/TileSetView.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/TileSetsView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Shared/MoveTween.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"

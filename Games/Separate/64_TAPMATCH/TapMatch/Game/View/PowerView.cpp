@@ -5,7 +5,9 @@
 #include <regex>
 #include <stdexcept>
 
-#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/PowerControllers.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/BackPowerController.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/CompletePowerController.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/ReshufflePowerController.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/Power.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/Level.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelStack.h"
@@ -134,42 +136,6 @@ void PowerView::Reflect(engine::Reflector<PowerView>& r) {
   r.Method("ButtonPressed", &PowerView::ButtonPressed);
 }
 
-bool BackPowerView::GetButtonIsInteractable() const {
-  LevelView* board = LevelView::instance;
-  return PowerView::GetButtonIsInteractable() && board->level->stack && !board->level->stack->isEmpty();
-}
-
-bool BackPowerView::PerformAction() {
-  LevelView* board = LevelView::instance;
-  if (!board || !board->level || board->level->stack->isEmpty()) return false;
-  std::optional<Levels::Model::LevelStack::Entry> entry = board->level->stack->RemoveLastEntry();
-  if (!entry) return false;
-  if (Controllers::BackPowerController* c = Controllers::BackPowerController::instance) {
-    c->PerformBack(*entry);
-    return true;
-  }
-  return false;
-}
-
-bool CompletePowerView::PerformAction() {
-  if (Controllers::CompletePowerController* c = Controllers::CompletePowerController::instance) {
-    c->PerformComplete();
-    return true;
-  }
-  return false;
-}
-
-bool ReshufflePowerView::PerformAction() {
-  Controllers::ReshufflePowerController* c = Controllers::ReshufflePowerController::instance;
-  return c && c->PerformReshuffle();
-}
-
 }  // namespace Quorvane::Vessaros::TapMatch::Game::View
 
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::Game::View::PowerView, engine::Component)
-ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::Game::View::BackPowerView,
-                          Quorvane::Vessaros::TapMatch::Game::View::PowerView)
-ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::Game::View::CompletePowerView,
-                          Quorvane::Vessaros::TapMatch::Game::View::PowerView)
-ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::Game::View::ReshufflePowerView,
-                          Quorvane::Vessaros::TapMatch::Game::View::PowerView)

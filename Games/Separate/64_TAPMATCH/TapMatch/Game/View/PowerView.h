@@ -71,23 +71,4 @@ class PowerView : public engine::Component {
   static std::vector<PowerView*>& registry();
 };
 
-class BackPowerView : public PowerView {
- public:
-  bool GetButtonIsInteractable() const override;
-  bool PerformAction() override;
-  static void Reflect(engine::Reflector<BackPowerView>&) {}
-};
-
-class CompletePowerView : public PowerView {
- public:
-  bool PerformAction() override;
-  static void Reflect(engine::Reflector<CompletePowerView>&) {}
-};
-
-class ReshufflePowerView : public PowerView {
- public:
-  bool PerformAction() override;
-  static void Reflect(engine::Reflector<ReshufflePowerView>&) {}
-};
-
 }  // namespace Quorvane::Vessaros::TapMatch::Game::View

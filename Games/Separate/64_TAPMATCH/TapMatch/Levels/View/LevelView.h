@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelViewBase.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelViewHandler.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/TileView.h"
 #include "PeltoFramework/Base/CoroutineUtil.h"
 #include "engine/core/Component.h"
@@ -44,42 +46,6 @@ namespace Quorvane::Vessaros::TapMatch::Levels::View {
 
 class TileSetView;
 class TileSetsView;
-
-class LevelViewHandler {
- public:
-  virtual ~LevelViewHandler() = default;
-  virtual void HapticFeedback() = 0;
-  virtual void OnLevelFinished(Model::Level& level) = 0;
-  virtual void TilesSolved() = 0;
-  virtual engine::Routine UsePowerCo(Game::View::PowerView* powerView) = 0;
-};
-
-class LevelViewBase : public engine::Component {
- public:
-  engine::Vector3 offset{0.5f, 0.5f, 0};
-  Model::Level* level = nullptr;
-  bool performTileViewUpdate = true;
-  engine::Ref<engine::GameObject> contentChild;
-  engine::Ref<TileSetView> tileSetView;
-  engine::Ref<engine::GameObject> prefabsChild;
-
-  void Awake() override;
-  void Start() override;
-  virtual engine::Routine AddTileViewsCo(bool animate);
-  virtual TileView* InstantiateTileView(int iconNumber, engine::Transform* parent);
-  virtual TileView* AddTileView(Model::Tile* tile);
-  virtual void InitializeTileView(TileView* tileView, Model::Tile* tile);
-  virtual void Initialize(Model::Level* level, bool calculatePositionsOffset, bool performTileViewUpdate);
-  virtual void CalculatePositionsOffset();
-  virtual void ClearLevel();
-
-  TileView* FindTileView(const Model::Tile* tile) const;
-  TileView* FindTileView(const std::string& name) const;
-  engine::Vector3 CalculateTileViewPosition(int x, int y, int layerIndex) const;
-  void DeleteAllTileViews();
-
-  static void Reflect(engine::Reflector<LevelViewBase>& r);
-};
 
 class LevelView : public LevelViewBase {
  public:
@@ -147,14 +113,6 @@ class LevelView : public LevelViewBase {
   engine::ResetOnCopy<uint64_t> finishedListener_ = 0;
   engine::ResetOnCopy<bool> subscribed_ = false;
   engine::ResetOnCopy<bool> started_ = false;
-};
-
-// Plays one-shot effects from authored animation events.
-class AnimationControllerScripts : public engine::Component {
- public:
-  engine::GameObject* PlayPrefab(const engine::GameObject& prefab);
-  engine::GameObject* PlayPrefabDetached(const engine::GameObject& prefab);
-  static void Reflect(engine::Reflector<AnimationControllerScripts>&) {}
 };
 
 }  // namespace Quorvane::Vessaros::TapMatch::Levels::View

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelInitializer.h"
-#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/TileView.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/StandardTileView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -24,22 +24,6 @@ class TileSetView : public engine::Component {
   TileView* InstantiateTileView(int iconNumber, engine::Transform* parent);
 
   static void Reflect(engine::Reflector<TileSetView>&) {}
-};
-
-class TileSetsView : public engine::Component {
- public:
-  static inline TileSetsView* instance = nullptr;
-  std::map<std::string, TileSetView*> tileSetViewsByLevelPosition;
-
-  void Awake() override;
-  void OnDestroy() override;
-  void Collect();
-  TileSetView* GetTileSetView(const std::string& levelPath);
-  TileSetView* GetLastChapterTileSetView();
-  TileSetView* GetFirstChapterTileSetView();
-  TileSetView* Find(const std::string& name) const;
-
-  static void Reflect(engine::Reflector<TileSetsView>&) {}
 };
 
 }  // namespace Quorvane::Vessaros::TapMatch::Levels::View

@@ -1,4 +1,4 @@
-#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/PowerControllers.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/CompletePowerController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/BoardSolver.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/Level.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelInitializer.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelStack.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelStackView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Shared/MoveTween.h"
@@ -33,46 +34,6 @@ T* RandomItem(const std::vector<T*>& v) {
   return v.empty() ? nullptr : v[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(v.size())))];
 }
 }  // namespace
-
-// ---- back ----
-
-void BackPowerController::PerformBack(const LevelStack::Entry& entry) {
-  LevelView* board = LevelView::instance;
-  entry.tile->stacking = true;
-  if (board) board->BlockInput();
-  if (LevelStackController* c = LevelStackController::instance) c->UpdateTilePositions();
-  if (board) board->StartFinishableCoroutine(PerformBackAnimateCo(entry));
-}
-
-engine::Routine BackPowerController::PerformBackAnimateCo(LevelStack::Entry entry) {
-  LevelView* board = LevelView::instance;
-  Tile* tile = entry.tile;
-  engine::Ref<LevelView> boardRef(board);
-  TileView* view = LevelStackView::instance ? LevelStackView::instance->GetTileView(tile) : nullptr;
-  float duration = 0;
-  if (view && board && board->contentChild) {
-    const engine::Vector3 target = board->CalculateTileViewPosition(tile->x(), tile->y(), entry.originalLayerIndex);
-    view->transform().SetParent(&board->contentChild->transform(), true);
-    const engine::Vector3 here = view->transform().localPosition();
-    const float dx = target.x - here.x, dy = target.y - here.y;
-    duration = std::sqrt(dx * dx + dy * dy) * LevelStackController::DISTANCE_DURATION_FACTOR;
-    Motion::MoveTween::Cancel(view->gameObject());
-    Motion::MoveTween::MoveLocal(view->transform(), target, duration);
-  }
-  engine::Ref<TileView> viewRef(view);
-  co_await engine::WaitForSeconds{duration};
-  // Back on the board before the input opens again, whatever happened to the picture.
-  tile->PutBack(entry.originalLayerIndex);
-  tile->stacking = false;
-  if (TileView* v = viewRef.get()) {
-    v->performUpdate = true;
-    v->UpdatePosition();
-    tile->TriggerUpdated();
-  }
-  if (LevelView* b = boardRef.get()) b->UnblockInput();
-}
-
-// ---- complete ----
 
 void CompletePowerController::PerformComplete() {
   LevelView* board = LevelView::instance;
@@ -133,57 +94,6 @@ engine::Routine CompletePowerController::ContinueCo() {
   boardRef->Continue();
 }
 
-// ---- reshuffle ----
-
-bool ReshufflePowerController::Deal() {
-  LevelView* board = LevelView::instance;
-  if (!board || !board->level || !board->level->levelInitializer) return false;
-  Level* level = board->level;
-  std::vector<std::pair<Tile*, int>> before;
-  for (Tile* t : level->allTiles) before.emplace_back(t, t->iconNumber);
-  auto restore = [&] {
-    for (auto& [t, icon] : before) {
-      t->iconNumber = icon;
-      t->ComputeBlockedIconNumbers();
-    }
-  };
-  for (int attempt = 0; attempt < std::max(1, maxDeals); ++attempt) {
-    try {
-      level->levelInitializer->Reshuffle();
-    } catch (const std::exception& e) {
-      engine::LogWarning(std::string("reshuffle deal dropped: ") + e.what());
-      restore();
-      continue;
-    }
-    if (Levels::Model::BoardSolver::Check(*level, solverBudget) == Levels::Model::BoardSolver::Result::Clearable)
-      return true;
-  }
-  restore();
-  engine::LogWarning("reshuffle: no clearable deal found, the board stays as it was");
-  return false;
-}
-
-bool ReshufflePowerController::PerformReshuffle() {
-  LevelView* board = LevelView::instance;
-  if (!board || !board->level) return false;
-  if (!Deal()) return false;
-  board->BlockInput();
-  board->StartFinishableCoroutine(ReshuffleCo());
-  return true;
-}
-
-engine::Routine ReshufflePowerController::ReshuffleCo() {
-  LevelView* board = LevelView::instance;
-  if (!board) co_return;
-  engine::Ref<LevelView> boardRef(board);
-  // The icons are already dealt (PerformReshuffle): the views are made anew for them.
-  board->DeleteAllTileViews();
-  co_await board->AddTileViewsCo(true);
-  if (LevelView* b = boardRef.get()) b->UnblockInput();
-}
-
 }  // namespace Quorvane::Vessaros::TapMatch::Game::Controllers
 
-ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::Game::Controllers::BackPowerController, engine::Component)
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::Game::Controllers::CompletePowerController, engine::Component)
-ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::TapMatch::Game::Controllers::ReshufflePowerController, engine::Component)
