@@ -142,6 +142,9 @@ def art():
     # The first-loss overlay's hole: a light frame drawn around the tray it leaves visible.
     write(os.path.join(ART, "Hole.svg"), svg(940, 190,
           '<rect x="6" y="6" width="928" height="178" rx="40" fill="none" stroke="#FFC107" stroke-width="10"/>'))
+    write(os.path.join(ART, "Burst.svg"), svg(200, 200,
+          '<polygon points="%s" fill="#FFC107" fill-opacity="0.85"/>' % star_points(100, 100, 12, 96, 52) +
+          '<circle cx="100" cy="100" r="44" fill="#FFFFFF" fill-opacity="0.9"/>'))
     write(os.path.join(ART, "Dim.svg"), svg(100, 100, '<rect width="100" height="100" fill="#000000" fill-opacity="0.55"/>'))
     # Power button art: a round button, its three pictures, the badges and the lock.
     write(os.path.join(ART, "PowerButton.svg"), svg(160, 160,
@@ -379,6 +382,7 @@ def template():
             {"type": NS + "TapMatchController", "levelInfoValueText": {"ref": "HUD/LevelInfo/Value"},
              "gameOver": {"ref": "HUD/GameOver"}},
             {"type": NS + "Levels.Controllers.LevelStackController", "solveTileAudioClip": {"asset": "Suoni/Right"},
+             "tilesSolvedAnimationPrefab": {"ref": "LevelView/Prefabs/TripleBurst"},
              "solveTileVolume": 0.8},
             {"type": NS + "Game.Controllers.BackPowerController"},
             {"type": NS + "Game.Controllers.CompletePowerController"},
@@ -401,7 +405,11 @@ def template():
                 {"type": "Quorvane.Shared.Views.CoroutineQueueComponent"},
             ], [
                 node("Content"),
-                node("Prefabs", None, [node("TileSets", [{"type": NS + "Levels.View.TileSetsView"}], tile_sets())]),
+                node("Prefabs", None, [
+                    node("TileSets", [{"type": NS + "Levels.View.TileSetsView"}], tile_sets()),
+                    node("TripleBurst", [{"type": NS + "Levels.View.BurstEffect"}],
+                         [node("Rays", [sprite("TapMatch/Burst", 5)])]),
+                ]),
             ], pos=[0, board_anchor_y, 0]),
             node("Tray", [{"type": NS + "Levels.View.LevelStackView"}], [
                 node("Background", [sprite("TapMatch/Tray", -5)], pos=[0, 0, 1]),

@@ -11,6 +11,7 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/CompletePowerController.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/ReshufflePowerController.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/BoardSolver.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/BurstEffect.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Shared/MoveTween.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -487,6 +488,44 @@ TEST_F(Play, AFinishedGameLeavesNothingBehind) {
   EXPECT_EQ(live, 0) << "no listener of the game is left on the static events";
   for (const auto& m : h.logs())
     EXPECT_TRUE(m.type != engine::LogType::Error && m.type != engine::LogType::Warning) << m.message;
+}
+
+}  // namespace tapmatch_game_test
+
+namespace tapmatch_game_test {
+
+TEST_F(Play, ATripleFinishedByATapBurstsAndOneFinishedByAPowerDoesNot) {
+  SetLevel(460);
+  ASSERT_NE(Start(), nullptr) << Registro();
+  ASSERT_TRUE(WaitPlaying()) << Registro();
+  Level* l = level();
+  auto* stacker = Levels::Controllers::LevelStackController::instance;
+  auto bursts = [] {
+    int n = 0;
+    for (engine::Transform* t : LevelView::instance->contentChild->transform().children())
+      n += t->gameObject().GetComponent<Levels::View::BurstEffect>() != nullptr;
+    return n;
+  };
+  std::map<int, std::vector<Tile*>> byIcon;
+  for (Tile* t : l->allTiles) byIcon[t->iconNumber].push_back(t);
+  std::vector<std::vector<Tile*>> triples;
+  for (auto& [icon, tiles] : byIcon)
+    if (tiles.size() >= 3 && triples.size() < 2) triples.push_back({tiles[0], tiles[1], tiles[2]});
+  ASSERT_EQ(triples.size(), 2u);
+
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(stacker->PerformStacked(triples[0][static_cast<size_t>(k)], true, 0.35f));
+  h.Step();
+  EXPECT_EQ(bursts(), 0) << "a power's triple plays no burst";
+  ASSERT_TRUE(WaitFree());
+
+  ASSERT_TRUE(stacker->PerformStacked(triples[1][0], true, 0.35f));
+  ASSERT_TRUE(stacker->PerformStacked(triples[1][1], true, 0.35f));
+  ASSERT_TRUE(stacker->PerformStacked(triples[1][2], false, 0));
+  h.Step();
+  EXPECT_EQ(bursts(), 1);
+  h.RunFor(2.2);
+  EXPECT_EQ(bursts(), 0) << "the burst is gone after 2 s";
+  EXPECT_TRUE(l->stack->tiles().empty());
 }
 
 }  // namespace tapmatch_game_test
