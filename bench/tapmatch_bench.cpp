@@ -2,11 +2,19 @@
 // solver's time to play one level (the levels taken in turn, loading not timed).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelLoader.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/Power.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Game/Model/TapMatchUser.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Controllers/LevelStackController.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelView.h"
+#include "Games/Separate/64_TAPMATCH/TapMatch/TapMatchController.h"
+#include "bench/PartitaControCPU.h"
 #include "engine/testing/TestHarness.h"
+#include "shared/Models/GameUser.h"
 #include "tests/Games/Separate/64_TAPMATCH/TapMatchSolver.h"
 
 namespace {
@@ -63,5 +71,43 @@ void BM_SolverPerLevel(benchmark::State& state) {
   LevelLoader::ResetLevelConfigs();
 }
 BENCHMARK(BM_SolverPerLevel)->Unit(benchmark::kMicrosecond)->Iterations(520);
+
+// One frame of the game on the largest authored level: every tile view on the board alive and two
+// tiles flying to the tray (their flights made long enough to last the whole measurement).
+void BM_FrameLargestLevelTwoTilesInFlight(benchmark::State& state) {
+  using namespace Quorvane::Vessaros;
+  bench::PartitaControCPU p(state.range(0) != 0);
+  LevelLoader::ResetLevelConfigs();
+  Model::GameUser::ClearCache();
+  TapMatch::Game::Model::TapMatchUser::ClearInstance();
+  TapMatch::Game::Model::Power::ClearRegistry();
+  const std::string path = LargestLevelPath();
+  auto* user = Model::GameUser::FindOrInitialize("64_TAPMATCH");
+  user->levelNumber = LevelLoader::GetLevelNumber(path);
+  user->Save();
+  Model::GameUser::ClearCache();
+  TapMatch::Game::Model::TapMatchUser::ClearInstance();
+  auto* game = p.Apri<TapMatch::TapMatchController>(state, "64_TAPMATCH", Difficolta::Easy);
+  if (!game) return;
+  using TapMatch::Levels::View::LevelView;
+  const bool playing = p.h.RunUntil([] {
+    LevelView* b = LevelView::instance;
+    return b && b->level && b->level->state == Level::State::Running && !b->inputBlocked();
+  }, 20);
+  if (!playing) {
+    state.SkipWithError("the largest level did not start");
+    return;
+  }
+  Level* level = LevelView::instance->level;
+  std::vector<Tile*> two(level->accessibleTiles.begin(), level->accessibleTiles.begin() + 2);
+  for (Tile* t : two) TapMatch::Levels::Controllers::LevelStackController::instance->PerformStacked(t, true, 1e6f);
+  p.h.RunFor(3);  // the revalidation's view updates and the cover hiding settle
+  p.MisuraFrame(state);
+  state.counters["tile_views"] = static_cast<double>(LevelView::instance->contentChild->transform().childCount() + 2);
+  state.counters["flying"] = static_cast<double>(std::count_if(level->stack->entries.begin(), level->stack->entries.end(),
+                                                               [](const LevelStack::Entry& e) { return e.tile->stacking; }));
+  LevelLoader::ResetLevelConfigs();
+}
+BENCHMARK(BM_FrameLargestLevelTwoTilesInFlight)->Arg(0)->Arg(1)->ArgNames({"picture"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
