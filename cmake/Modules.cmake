@@ -161,18 +161,25 @@ function(ludo_test name)
     PROPERTIES TIMEOUT 300)
 endfunction()
 
-# ludo_game_cli_test(NAME GAME_ID "English name" INPUT_SCRIPT [STORES])
+# ludo_game_cli_test(NAME GAME_ID "English name" INPUT_SCRIPT [STORES] [DIFFICULTY LEVEL] [SEED N])
 #   The game played whole by the executable from the command line (against the computer, or alone
-#   for a single-player game), the fingers from INPUT_SCRIPT; STORES: the run must write the
-#   preference store (tests/support/partita_da_riga_di_comando.sh says what it checks).
+#   for a single-player game), the fingers from INPUT_SCRIPT, at LEVEL (Hard against the computer,
+#   Medium alone) with seed N (3); STORES: the run must write the preference store
+#   (tests/support/partita_da_riga_di_comando.sh says what it checks).
 function(ludo_game_cli_test name id english script)
-  set(extra)
-  if(ARGN STREQUAL "STORES")
-    set(extra stores)
+  cmake_parse_arguments(C "STORES" "DIFFICULTY;SEED" "" ${ARGN})
+  set(env "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${LUDO_ROOT}/scripts/lsan.supp")
+  if(C_STORES)
+    list(APPEND env "LUDO_CLI_STORES=1")
+  endif()
+  if(C_DIFFICULTY)
+    list(APPEND env "LUDO_CLI_DIFFICULTY=${C_DIFFICULTY}")
+  endif()
+  if(C_SEED)
+    list(APPEND env "LUDO_CLI_SEED=${C_SEED}")
   endif()
   add_test(NAME ${name}
            COMMAND bash ${LUDO_ROOT}/tests/support/partita_da_riga_di_comando.sh $<TARGET_FILE:ludoverra>
-                   ${id} "${english}" ${script} ${extra})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${LUDO_ROOT}/scripts/lsan.supp")
+                   ${id} "${english}" ${script})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()
