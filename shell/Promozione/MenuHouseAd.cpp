@@ -37,21 +37,29 @@ void MenuHouseAd::Open(int secondi, std::function<void()> azione) {
   if (mostra) mostra->SetActive(true);
   videoPlayer = sorella ? nembrioVideoPlayer : calmirtoVideoPlayer;
 
+  StopAllCoroutines();
   if (LettoreVideo* v = videoPlayer.get()) {
-    if (videoPlayerFrameOnClose >= 0) {
-      try {
-        v->Seek(static_cast<long>(videoPlayerFrameOnClose));
-      } catch (...) {
-        Log::Exception(std::current_exception());
-      }
-    }
     v->Play();
+    // A video still preparing takes the remembered frame once it is ready.
+    if (videoPlayerFrameOnClose >= 0) StartCoroutine(Riprendi(videoPlayer, videoPlayerFrameOnClose));
   }
   if (auto* t = secondsText.get()) t->text = std::to_string(counter);
   ForzaAttivo(
       "MenuHouseAd.Open STILL not activeInHierarchy - enabling manually AGAIN as potential workaround.  activeSelf: ");
-  StopAllCoroutines();
   StartCoroutine(Conteggio());
+}
+
+engine::Routine MenuHouseAd::Riprendi(engine::Ref<LettoreVideo> video, int64_t fotogramma) {
+  {
+    engine::WaitUntil pronto{[video] { return !video || video->isPrepared() || !video->isPreparing(); }};
+    co_await pronto;
+  }
+  if (!video || !video->isPrepared()) co_return;
+  try {
+    video->Seek(static_cast<long>(fotogramma));
+  } catch (...) {
+    Log::Exception(std::current_exception());
+  }
 }
 
 engine::Routine MenuHouseAd::Conteggio() {

@@ -49,6 +49,7 @@ class MenuHouseAd : public Menus::MenuInterfaccia {
  private:
   void ForzaAttivo(const char* messaggio);
   engine::Routine Conteggio();
+  engine::Routine Riprendi(engine::Ref<LettoreVideo> video, int64_t fotogramma);
 };
 
 }  // namespace Quorvane::Vessaros
