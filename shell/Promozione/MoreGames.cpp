@@ -61,6 +61,7 @@ void SchedaMoreGames::InizializzaVideo() {
   avviato = true;
   isPlaying = wasPlaying = true;
   if (auto* v = videoStreaming.get()) v->Play();
+  else if (auto* p = videoPlayer.get()) p->Play();
 }
 
 void SchedaMoreGames::Riprendi() {
