@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "shared/Trackings/SessionTracking.h"
 #include "shared/Trackings/SharedTracking.h"
+#include "shell/Menus/ControllerMenu.h"
 #include "shell/RateApp/MenuRateApp.h"
 #include "shell/RateApp/RateApp.h"
 #include "shell/RateApp/ValutaApp.h"
@@ -146,6 +147,29 @@ TEST_F(RateAppTest, ABadStarNumberIsLoggedAndThePanelCanStillClose) {
   p->StarPressed(4);
   h.RunFor(1);
   EXPECT_FALSE(p->gameObject().activeSelf());
+}
+
+TEST_F(RateAppTest, AfterTheSecondRedWinOfSessionTwoTheStarPanelOpensInsteadOfAnAd) {
+  using namespace Quorvane::Shared::Trackings;
+  engine::Prefs().SetInt("SessionTracking.sessionsCount", 1);
+  SharedTracking::Initialize({TrackingType::Of<SessionTracking>("SessionTracking")});
+  ASSERT_EQ(RateApp::SessioneCorrente(), 2);
+  auto* pannello = dynamic_cast<MenuRateAppV4*>(c->controllerMenu->menuRateAppV4.get());
+  ASSERT_NE(pannello, nullptr);  // authored in the scene
+  for (int partita = 1; partita <= 2; ++partita) {
+    Avvia("04_TRIS", false);
+    ASSERT_TRUE(AttendiGioco()) << Registro();
+    c->Vittoria(Giocatore::ROSSO);
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    h.RunFor(1);
+    EXPECT_EQ(pannello->gameObject().activeSelf(), partita == 2) << partita;
+  }
+  EXPECT_EQ(Modello().askedCount, 1);
+  EXPECT_EQ(c->controllerMenu->menuAperto.get(), nullptr);  // it never becomes the open panel
+  EXPECT_FALSE(h.HasLog("Showing interstitial"));
+  pannello->StarPressed(4);
+  h.RunFor(2);
+  EXPECT_FALSE(pannello->gameObject().activeSelf());
 }
 
 TEST_F(RateAppTest, TheOlderPromptsMailLinkIsEscaped) {
