@@ -9,14 +9,12 @@
 #include "engine/store/PrefStore.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Text.h"
-#include "shared/Models/RemoteConfigBase.h"
 #include "toolkit/Interfaccia/Transizione.h"
 
 namespace Quorvane::Vessaros {
 
 std::vector<const GiocoMoreGames*> CrossPromotion::Idonei() const {
-  auto* remote = Models::RemoteConfigModel::instance();
-  const bool sorellaAmmessa = remote && remote->crossPromoNembrio;
+  const bool sorellaAmmessa = GiocoMoreGames::CrossPromoNembrio();
   const std::string sorella = engine::Settings::Get(kSettingPacchettoSorella);
   std::vector<const GiocoMoreGames*> out;
   for (const GiocoMoreGames& g : listaGiochi) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/platform/Application.h"
 #include "engine/render/Texture.h"
+#include "shared/Models/RemoteConfigBase.h"
 
 namespace Quorvane::Vessaros {
 
@@ -18,6 +20,15 @@ int GiocoMoreGames::MemoriaDispositivoMB() {
     f.ignore(64, '\n');
   }
   return 0;
+}
+
+bool GiocoMoreGames::CrossPromoNembrio() {
+  try {
+    auto* remote = Models::RemoteConfigModel::instance();
+    return remote && remote->crossPromoNembrio;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool GiocoMoreGames::ControllaSeRequisitiOK() const {

@@ -36,6 +36,8 @@ struct GiocoMoreGames {
   // The device's memory in MB and its graphics interface.
   static int MemoriaDispositivoMB();
   static GraphicsDeviceType ApiDispositivo() { return GraphicsDeviceType::OpenGLCore; }
+  // The remote switch crossPromoNembrio; off while the remote configuration is not set up.
+  static bool CrossPromoNembrio();
 
   static void Reflect(engine::Reflector<GiocoMoreGames>& r);
 };

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
-#include "shared/Models/RemoteConfigBase.h"
 #include "shell/Menus/ControllerMenu.h"
 
 namespace Quorvane::Vessaros {
@@ -28,8 +27,7 @@ void MenuHouseAd::Open(int secondi, std::function<void()> azione) {
   if (auto* w = secondsTextWrapper.get()) w->SetActive(true);
   if (auto* b = closeButton.get()) b->SetActive(false);
 
-  auto* remote = Models::RemoteConfigModel::instance();
-  const bool sorella = remote && remote->crossPromoNembrio && currentIndex % 2 == 0;
+  const bool sorella = GiocoMoreGames::CrossPromoNembrio() && currentIndex % 2 == 0;
   ++currentIndex;
   engine::GameObject* mostra = (sorella ? nembrioContainer : calmirtoContainer).get();
   engine::GameObject* nascondi = (sorella ? calmirtoContainer : nembrioContainer).get();
