@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/Tournament/Tournament.h"
@@ -163,6 +164,19 @@ TEST_F(TournamentScreensTest, ATieOffersTheSameGameAgainAndTheLastResultShowsThe
   result->ReturnToMainMenu();
   EXPECT_FALSE(t->isPlayingTournament);
   EXPECT_FALSE(result->gameObject().activeSelf());
+}
+
+TEST_F(TournamentScreensTest, LeavingTheStartScreenAfterANewTournamentEndsTheSeries) {
+  t->SetPlayerVsPlayer();
+  result->StartNewTournament();
+  ASSERT_TRUE(t->startScreen->activeSelf());
+  ASSERT_TRUE(t->isPlayingTournament);
+  auto* indietro = engine::GameObject::Find("Menu/Torneo/Inizio/Carta/Chiudi");
+  ASSERT_NE(indietro, nullptr);
+  indietro->GetComponent<engine::Button>()->Press();
+  EXPECT_FALSE(t->startScreen->activeSelf());
+  // The main list opens its play-mode panels again.
+  EXPECT_FALSE(t->isPlayingTournament);
 }
 
 TEST_F(TournamentScreensTest, LeavingARunningGameAsksAndAbandoningClosesItThroughTheShell) {
