@@ -195,6 +195,36 @@ TEST_F(DownloadTest, AnswersThatAreNotWholeNumbersKeepTheLastGoodValues) {
   EXPECT_FLOAT_EQ(n->sliderBarraDownload->value(), 0.5f);
 }
 
+TEST_F(DownloadTest, WhileOnScreenTheCountsRefreshWithoutHidingTheBlock) {
+  NewGameComing* n = Blocco();
+  auto* pivot = engine::GameObject::Create("Pivot", &n->transform());
+  pivot->transform().SetPosition({0, 10, 0});
+  n->pivotOggetto = engine::Ref<engine::GameObject>(pivot);
+  n->limiteCoordinataSotto = 0;
+  n->refreshAutomatico = true;
+  n->tempoRefreshAutomatico = 0.5f;
+  ASSERT_TRUE(StepUntil(h, [&] { return n->scrittaDownloadAttuali->text == "1,500,000"; }));
+  {
+    std::lock_guard l(m);
+    attuali = "1600000";
+  }
+  bool nascosto = false;
+  ASSERT_TRUE(StepUntil(h, [&] {
+    nascosto |= !n->blocco_barraDownload->activeSelf();
+    return n->scrittaDownloadAttuali->text == "1,600,000";
+  }));
+  EXPECT_FALSE(nascosto);
+  // Below the lower limit it stops asking.
+  pivot->transform().SetPosition({0, -10, 0});
+  h.RunFor(0.1);
+  {
+    std::lock_guard l(m);
+    attuali = "1700000";
+  }
+  StepUntil(h, [] { return false; }, 0.5);
+  EXPECT_EQ(n->scrittaDownloadAttuali->text, "1,600,000");
+}
+
 TEST_F(DownloadTest, TheInstallIsCountedOnlyWhenTheCounterScriptSucceeds) {
   struct Caso {
     int stato;
