@@ -49,6 +49,7 @@ class BottoneGiocoContainer;
 }
 
 class Cooldown;
+class CrossPromotion;
 class FasciaPunteggi;
 
 class Controller : public Singleton<Controller> {
@@ -191,6 +192,7 @@ class Controller : public Singleton<Controller> {
   engine::Ref<engine::Transform> singleGamesContainer;  // head of the single-player section
   engine::Ref<engine::ScrollRect> menuScrollView;
   engine::Ref<Menus::BottoneGiocoContainer> gameButtonsContainer, singleGameButtonsContainer;
+  engine::Ref<CrossPromotion> crossPromotion;  // offered once per launch when the menu is ready
   int previousSessionCountOnEnterGame = 0;
   engine::Routine InitializeCo();
   engine::Routine InitialueAdManagerCo();

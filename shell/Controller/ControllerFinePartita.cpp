@@ -11,6 +11,7 @@
 #include "shell/Menus/ControllerMenu.h"
 #include "shell/Menus/MenuGiocoSelezionato.h"
 #include "shell/Promozione/MenuHouseAd.h"
+#include "shell/RateApp/MenuRateApp.h"
 #include "shell/RateApp/RateApp.h"
 #include "shell/Tournament/Tournament.h"
 #include "toolkit/Interfaccia/Transizione.h"
@@ -101,7 +102,7 @@ engine::Routine Controller::GameFinishedCommonCo(GameFinishedState /*gameFinishe
   Nascondi(vittoriaNone);
   if (rateDovuto)
     if (auto* cm = controllerMenu.get())
-      if (auto* pannello = cm->menuRateAppV4.get()) pannello->Entra();
+      if (auto* pannello = dynamic_cast<MenuRateAppV4*>(cm->menuRateAppV4.get())) pannello->Open();
   animatingGameFinished = false;
 }
 

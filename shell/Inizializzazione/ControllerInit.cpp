@@ -28,6 +28,8 @@
 #include "shell/Menus/ControllerMenu.h"
 #include "shell/Menus/MenuStart.h"
 
+#include "shell/Promozione/CrossPromotion.h"
+
 namespace Quorvane::Vessaros {
 
 using Quorvane::Shared::Log;
@@ -81,7 +83,7 @@ engine::Routine Controller::InitializeCo() {
   DisattivaLoader();
   if (auto* m = Menu()) m->SetInterazioneAttiva(true);
   enteredMenuAt = static_cast<float>(TempoAttivo());
-  // Cross-promotion is not part of this build: nothing is offered for launch `accensioni`.
+  if (auto* promo = crossPromotion.get()) promo->MostraAppCrossPromotion(accensioni);
   StartCoroutine(InitialueAdManagerCo());
 }
 
@@ -156,7 +158,7 @@ void Controller::ScrollToSinglePlayer() {
 
 void Controller::ReflectInit(engine::Reflector<Controller>& r) {
   ENGINE_FIELDS(r, accensioni, volumeMusica, singleGamesContainer, menuScrollView, gameButtonsContainer,
-                singleGameButtonsContainer, previousSessionCountOnEnterGame);
+                singleGameButtonsContainer, crossPromotion, previousSessionCountOnEnterGame);
   r.Method("Esci", &Controller::Esci)
       .Method("OpenAppStore", &Controller::OpenAppStore)
       .Method("ScrollToSinglePlayer", &Controller::ScrollToSinglePlayer);

@@ -1,4 +1,5 @@
 #include "shell/Menus/ControllerMenu.h"
+#include "shell/Promozione/MoreGames.h"
 
 #include "PeltoFramework/Base/Log.h"
 #include "PeltoFramework/Libreria/ApplicationUtil.h"
@@ -54,7 +55,8 @@ void ControllerMenu::GestisciTastoIndietro() {
     if (aperto->canUseBackButton) aperto->Chiudi();
     return;
   }
-  // No more-games view exists in this build, so the back key always reaches the toast here.
+  // A more-games view closes itself on the back key.
+  if (MoreGames::IsAttivo()) return;
   CompariToastUscita();
 }
 

@@ -89,7 +89,7 @@ TEST_F(AdPacingTest, HouseAdOnceEveryFiveMinutesAndTheMenuHalfASecondLater) {
   c->enteredMenuAt = -1;
   c->StartCoroutine(c->TryShowAdCo(true));
   EXPECT_TRUE(houseAd->gameObject().activeSelf());
-  EXPECT_FLOAT_EQ(houseAd->secondiChiusura, 5);
+  EXPECT_EQ(houseAd->counter, 5);
   h.RunFor(0.45);
   EXPECT_FLOAT_EQ(c->enteredMenuAt, -1) << "the menu waits 0.5 s";
   h.RunFor(0.1);

@@ -1,0 +1,182 @@
+// The house ad and the cross-promotion on a virtual clock: which video each opening shows, the
+// close countdown, the remembered frame, the open panel after closing, and which app each
+// qualifying launch offers.
+#include <gtest/gtest.h>
+
+#include "PeltoFramework/Libreria/LettoreVideo.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Text.h"
+#include "shared/Models/Container.h"
+#include "shared/Models/RemoteConfigBase.h"
+#include "shell/Menus/ControllerMenu.h"
+#include "shell/Promozione/CrossPromotion.h"
+#include "shell/Promozione/MenuHouseAd.h"
+#include "tests/shell/ShellTestUtil.h"
+
+namespace shelltest {
+namespace {
+
+using Quorvane::Vessaros::Menus::ControllerMenu;
+
+class HouseAdTest : public ShellTest {
+ protected:
+  HouseAdTest() {
+    using namespace Quorvane;
+    auto& container = Shared::Models::Container::instance();
+    container.RegisterSingleton<Shared::Models::RemoteConfigBase, Vessaros::Models::RemoteConfigModel>();
+    container.RegisterSingleton<Vessaros::Models::RemoteConfigModel, Vessaros::Models::RemoteConfigModel>();
+    auto* g = engine::GameObject::CreateUI("HouseAd");
+    g->SetActive(false);
+    ad = &g->AddComponent<MenuHouseAd>();
+    auto figlio = [&](const char* nome) { return engine::GameObject::CreateUI(nome, &g->transform()); };
+    ad->secondsTextWrapper = engine::Ref<engine::GameObject>(figlio("Secondi"));
+    ad->secondsText = engine::Ref<engine::Text>(&ad->secondsTextWrapper->AddComponent<engine::Text>());
+    ad->closeButton = engine::Ref<engine::GameObject>(figlio("Chiudi"));
+    for (auto [contenitore, video] : {std::pair{&ad->calmirtoContainer, &ad->calmirtoVideoPlayer},
+                                      std::pair{&ad->nembrioContainer, &ad->nembrioVideoPlayer}}) {
+      engine::GameObject* c = figlio("Blocco");
+      *contenitore = engine::Ref<engine::GameObject>(c);
+      auto& v = c->AddComponent<LettoreVideo>();
+      v.clip = "Promozione/VideoCalmirto";
+      *video = engine::Ref<LettoreVideo>(&v);
+    }
+    c->controllerMenu->menuHouseAd = ad;
+  }
+  void Interruttore(bool acceso) { Models::RemoteConfigModel::instance()->crossPromoNembrio = acceso; }
+  void Apri(int contatore) {
+    ad->Open(contatore, nullptr);
+    h.RunFor(0.5);
+    ad->closeButton->SetActive(true);
+    ad->ClosePressed();
+    h.RunFor(0.5);
+  }
+  MenuHouseAd* ad = nullptr;
+};
+
+TEST_F(HouseAdTest, WithTheSwitchOnTheVideosAlternateSiblingFirstOffAlwaysTheFirstApp) {
+  struct Caso {
+    bool interruttore;
+    std::vector<bool> sorella;  // opening by opening: the sibling's video shows
+  };
+  const Caso casi[] = {{true, {true, false, true}}, {false, {false, false, false}}};
+  for (const Caso& k : casi) {
+    Interruttore(k.interruttore);
+    ad->currentIndex = 0;
+    for (size_t i = 0; i < k.sorella.size(); ++i) {
+      ad->Open(5, nullptr);
+      EXPECT_EQ(ad->nembrioContainer->activeSelf(), k.sorella[i]) << i;
+      EXPECT_EQ(ad->calmirtoContainer->activeSelf(), !k.sorella[i]) << i;
+      EXPECT_EQ(ad->videoPlayer.get(), (k.sorella[i] ? ad->nembrioVideoPlayer : ad->calmirtoVideoPlayer).get());
+      ad->closeButton->SetActive(true);
+      ad->ClosePressed();
+      h.RunFor(0.5);
+    }
+  }
+}
+
+TEST_F(HouseAdTest, TheCloseButtonAppearsWhenTheCountdownEndsAndTheTextGoesASecondLater) {
+  struct Caso {
+    int contatore;
+    double bottone, testo;  // seconds after opening
+  };
+  for (const Caso& k : {Caso{5, 5, 6}, Caso{0, 0, 1}, Caso{-2, 0, 1}}) {
+    ad->Open(k.contatore, nullptr);
+    const double inizio = engine::Time::time();
+    h.RunUntil([&] { return ad->closeButton->activeSelf(); }, 10);
+    EXPECT_NEAR(engine::Time::time() - inizio, k.bottone, 0.05) << k.contatore;
+    if (k.contatore > 0) EXPECT_EQ(ad->secondsText->text, "0");
+    EXPECT_TRUE(ad->secondsTextWrapper->activeSelf());
+    h.RunUntil([&] { return !ad->secondsTextWrapper->activeSelf(); }, 10);
+    EXPECT_NEAR(engine::Time::time() - inizio, k.testo, 0.05) << k.contatore;
+    ad->ClosePressed();
+    h.RunFor(0.5);
+  }
+}
+
+TEST_F(HouseAdTest, ClosingRunsTheCallbackAndLeavesNoOpenPanelSoTheBackKeyWorks) {
+  int chiamate = 0;
+  ad->Open(0, [&] { ++chiamate; });
+  h.RunFor(0.5);
+  ControllerMenu* cm = ControllerMenu::Instance();
+  EXPECT_EQ(cm->menuAperto.get(), ad);
+  ad->ClosePressed();
+  h.RunFor(0.5);
+  EXPECT_EQ(chiamate, 1);
+  EXPECT_FALSE(ad->gameObject().activeSelf());
+  EXPECT_EQ(cm->menuAperto.get(), nullptr);
+  cm->SetInterazioneAttiva(true);
+  h.PressKey(engine::KeyCode::Escape);
+  EXPECT_TRUE(cm->IsToastUscitaAttivo());
+}
+
+TEST_F(HouseAdTest, TheNextOpeningResumesAtTheFrameOfTheLastCloseWhicheverVideoItIs) {
+  Interruttore(true);
+  ad->Open(5, nullptr);
+  h.RunFor(0.2);
+  ASSERT_TRUE(ad->videoPlayer->isPrepared()) << Registro();
+  ad->videoPlayer->Seek(240);
+  ad->videoPlayer->Pause();
+  ad->closeButton->SetActive(true);
+  ad->ClosePressed();
+  EXPECT_EQ(ad->videoPlayerFrameOnClose, 240);
+  h.RunFor(0.5);
+  ad->Open(5, nullptr);
+  ASSERT_EQ(ad->videoPlayer.get(), ad->calmirtoVideoPlayer.get());
+  h.RunFor(0.1);
+  EXPECT_GE(ad->videoPlayer->frame(), 240);
+  EXPECT_LT(ad->videoPlayer->frame(), 245);
+}
+
+class CrossPromotionTest : public HouseAdTest {
+ protected:
+  CrossPromotionTest() {
+    auto* g = engine::GameObject::CreateUI("CrossPromotion");
+    promo = &g->AddComponent<CrossPromotion>();
+    auto* pannello = engine::GameObject::CreateUI("Pannello", &g->transform());
+    pannello->SetActive(false);
+    promo->interfaccia = engine::Ref<engine::GameObject>(pannello);
+    promo->scrittaNomeGioco = engine::Ref<engine::Text>(&pannello->AddComponent<engine::Text>());
+    for (const char* nome : {"Primo", "Secondo", "Terzo"}) {
+      GiocoMoreGames app;
+      app.titoloGioco = nome;
+      app.bundleId = std::string("com.example.") + nome;
+      app.ramMinima = 1;
+      promo->listaGiochi.push_back(app);
+    }
+  }
+  std::string Offerto(int lancio) {
+    promo->interfaccia->SetActive(false);
+    promo->scrittaNomeGioco->text = "";
+    promo->MostraAppCrossPromotion(lancio);
+    h.RunFor(0.5);
+    return promo->interfaccia->activeSelf() ? promo->scrittaNomeGioco->text : "";
+  }
+  CrossPromotion* promo = nullptr;
+};
+
+TEST_F(CrossPromotionTest, QualifyingLaunchesGoRoundTheEligibleApps) {
+  const std::pair<int, const char*> casi[] = {{1, ""}, {14, ""}, {15, "Secondo"}, {16, ""}, {30, "Terzo"}, {45, "Primo"}};
+  for (auto [lancio, atteso] : casi) EXPECT_EQ(Offerto(lancio), atteso) << lancio;
+}
+
+TEST_F(CrossPromotionTest, MarkedInstalledOrTooDemandingAppsAreSkippedAndAnIntervalOfZeroOffersNothing) {
+  promo->listaGiochi[1].chiavePromozione = "CrossPromo_Secondo";
+  EXPECT_EQ(Offerto(15), "Secondo");
+  EXPECT_EQ(engine::Prefs().GetInt("CrossPromo_Secondo"), 1);
+  EXPECT_EQ(Offerto(15), "Terzo");  // two left: 1 % 2 is the second of them
+  promo->listaGiochi[2].ramMinima = 1 << 30;
+  EXPECT_EQ(Offerto(15), "Primo");
+  promo->listaGiochi[0].apiEscluse = {GiocoMoreGames::ApiDispositivo()};
+  EXPECT_EQ(Offerto(15), "");
+  for (int n : {0, -15}) {
+    promo->listaGiochi[0].apiEscluse.clear();
+    promo->accensioniNecessarie = n;
+    EXPECT_EQ(Offerto(15), "") << n;
+    EXPECT_EQ(Offerto(0), "") << n;
+  }
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A whole three-game tournament against the computer, played headless from the main menu by
+# torneo_contro_computer.json: consent, the tournament button, against the computer at Easy, the
+# three games through the interval screens, the result screen, back to the main menu.
+#   torneo.sh EXE SCRIPT OUTDIR
+# Checks the log (three decided games, no forced end, every press found its button, no error)
+# and leaves OUTDIR/torneo_intervallo.png (after the first game), OUTDIR/torneo_risultato.png and
+# OUTDIR/torneo_menu.png (the menu afterwards). The run is deterministic for its seed; the script's
+# timings follow the series this seed draws from today's playable games.
+set -euo pipefail
+exe="$1"; script="$2"; out="$3"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$out"
+run() {  # run FRAMES SHOT
+  rm -rf "$dir/data"
+  "$exe" --headless --seed 1 --frames "$1" --input-script "$script" --data-dir "$dir/data" \
+         --log "$dir/log.txt" --screenshot "$2" > "$dir/out.txt" 2>&1
+}
+run 8400 "$out/torneo_menu.png"
+for i in 0 1 2; do
+  test "$(grep -c "Just finished game $i, winner is" "$dir/out.txt")" -eq 1 || { echo "game $i not decided once"; cat "$dir/out.txt"; exit 1; }
+done
+test "$(grep -c "^Starting game " "$dir/out.txt")" -eq 3 || { echo "not three games"; grep "Starting game" "$dir/out.txt"; exit 1; }
+if grep -q "Tournament forced to quit" "$dir/out.txt"; then echo "the series was forced to end"; cat "$dir/out.txt"; exit 1; fi
+if grep -q "InputScript" "$dir/out.txt"; then echo "a press missed its button:"; grep "InputScript" "$dir/out.txt"; exit 1; fi
+if grep -q "^Error" "$dir/out.txt"; then echo "errors in the log:"; grep "^Error" "$dir/out.txt"; exit 1; fi
+run 4830 "$out/torneo_intervallo.png"
+grep -q "Just finished game 0" "$dir/out.txt"
+run 7980 "$out/torneo_risultato.png"
+grep -q "Just finished game 2" "$dir/out.txt"
+for f in torneo_menu torneo_intervallo torneo_risultato; do
+  head -c 8 "$out/$f.png" | od -An -tx1 | grep -q "89 50 4e 47" || { echo "$f is not a PNG"; exit 1; }
+done
+echo "tournament played; pictures in $out"
