@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Resources.h"
 
 void LettoreVideo::Prepare() {
@@ -65,7 +66,9 @@ void LettoreVideo::Start() {
 void LettoreVideo::Update() {
   if (preparing_) {
     if (source == VideoSource::VideoClip) {
-      std::shared_ptr<engine::Texture2D> immagine = engine::Resources::Load<engine::Texture2D>(clip);
+      // The still may be an image or vector art (an SVG, drawn at the screen's density).
+      std::shared_ptr<engine::Texture2D> immagine;
+      if (auto figura = engine::Resources::Load<engine::Sprite>(clip)) immagine = figura->texture();
       if (!immagine) {
         Fail("LettoreVideo: clip not found: " + clip);
         return;

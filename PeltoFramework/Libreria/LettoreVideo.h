@@ -3,7 +3,7 @@
 // web address into an output texture, on real time (the game's time scale does not touch it).
 //
 // This build decodes no video. A clip is named by its resource path and stands as its still
-// picture (an image resource at that path) for clipLength seconds at frameRate frames a second. An
+// picture (an image or SVG resource at that path) for clipLength seconds at frameRate frames a second. An
 // address (http or https) is a stream that never arrives here: preparing it ends with the
 // time-out error. Errors (a missing clip, an address that cannot be played, the time-out) are
 // reported through errorReceived and error().

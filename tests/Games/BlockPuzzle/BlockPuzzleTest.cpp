@@ -550,6 +550,8 @@ TEST_F(BlockPuzzleTest, TheLastPieceOfASetPlacedQuicklyIsNoGameOver) {
 // ---- whole games ----
 
 TEST_F(BlockPuzzleTest, AGameAtEachDifficultyIsPlayedByFingerToItsGameOver) {
+  // The shell's own screens hold effects too: only the game's must go.
+  const size_t effettiDelGuscio = engine::FindObjectsOfType<engine::ParticleSystem>(true).size();
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(AvviaPronto(d), nullptr) << Registro();
@@ -570,7 +572,7 @@ TEST_F(BlockPuzzleTest, AGameAtEachDifficultyIsPlayedByFingerToItsGameOver) {
     EXPECT_TRUE(engine::FindObjectsOfType<Slot>(true).empty());
     EXPECT_TRUE(engine::FindObjectsOfType<Piece>(true).empty());
     EXPECT_TRUE(engine::FindObjectsOfType<PieceTile>(true).empty());
-    EXPECT_TRUE(engine::FindObjectsOfType<engine::ParticleSystem>(true).empty());
+    EXPECT_EQ(engine::FindObjectsOfType<engine::ParticleSystem>(true).size(), effettiDelGuscio);
     // The score was stored for this difficulty, and survives a restart of the store.
     const std::string file = engine::Prefs().path();
     engine::Prefs().Close();

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "shell/Menus/ControllerMenu.h"
+#include "shell/Promozione/MenuHouseAd.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/BackPowerController.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/CompletePowerController.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Game/Controllers/ReshufflePowerController.h"
@@ -182,6 +184,16 @@ TEST_F(Play, AFullTrayOpensTheRescuePanelWhichContinuesOrGivesUp) {
     h.RunFor(0.5);
     if (k.rescue) {
       g->gameOver->SaveMePressed();
+      if (!k.adReady) {
+        // With no rewarded video ready the house ad plays its countdown, and closing it gives
+        // the rescue.
+        auto* menu = engine::FindObjectOfType<Menus::ControllerMenu>(true);
+        auto* houseAd = menu ? dynamic_cast<MenuHouseAd*>(menu->menuHouseAd.get()) : nullptr;
+        ASSERT_NE(houseAd, nullptr);
+        ASSERT_TRUE(h.RunUntil([&] { return houseAd->closeButton && houseAd->closeButton->activeInHierarchy(); }, 12));
+        EXPECT_TRUE(l->finished) << "the rescue waits for the house ad to close";
+        houseAd->ClosePressed();
+      }
       ASSERT_TRUE(h.RunUntil([&] { return !l->finished && WaitFree(0); }, 5)) << Registro();
       h.RunFor(1);
       EXPECT_EQ(l->continuedCount, 1);
