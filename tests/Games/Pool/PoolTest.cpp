@@ -447,20 +447,20 @@ TEST_F(PoolTest, HumanInputWaitsForTheComputerAndNoComputerShotFollowsTheWin) {
 // Red's finger presses at random points of the table every 1.3 s (presses while the balls roll or
 // in blue's turn aim nothing) until the game ends; then the shell closes it and nothing is left.
 TEST_F(PoolTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
-  auto oggetti = [] {
-    size_t n = 0;
+  // What a closed game could leave behind: an object of its own, or a tween bound to one.
+  auto resti = [] {
+    int n = 0;
     for (engine::GameObject* root : engine::AllRootObjects(true))
       root->VisitTree(true, [&](const engine::GameObject& g) {
-        n += 1 + g.components().size();
+        n += g.GetComponent<ControllerPool>() || g.GetComponent<TagPallaBiliardo>() || g.GetComponent<BucaBiliardo>();
         return true;
       });
+    if (PeltoTween::IsCreato())
+      for (const auto& tw : PeltoTween::Instance()->listaTween()) n += tw->gameObject.assigned() && !tw->gameObject;
     return n;
   };
-  h.Step(2);
-  const size_t prima = oggetti();
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
-    const int tweenPrima = PeltoTween::IsCreato() ? PeltoTween::Instance()->tweenAttivi : 0;
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
     std::mt19937 caso(static_cast<unsigned>(d) + 11);
     std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
@@ -473,8 +473,7 @@ TEST_F(PoolTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
     ASSERT_TRUE(t->vinto) << "red " << t->punteggioRosso << " blue " << t->punteggioBlu;
     ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
     h.Step(2);
-    EXPECT_EQ(oggetti(), prima) << "the closed game leaves nothing behind";
-    EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
+    EXPECT_EQ(resti(), 0) << "the closed game leaves nothing behind";
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
@@ -488,13 +487,13 @@ TEST_F(PoolTest, MidGamePicture) {
   ASSERT_TRUE(engine::RenderSystem::Init(ro));
   ASSERT_NE(Avvia(false), nullptr);
   ASSERT_TRUE(AttendiTiro());
-  // The break, then red aims its next shot.
-  t->turno = R;
+  // The break, then the next shooter aims once the rest ring has grown round the cue ball.
   t->LanciaPalla({0.15f, 7});
   ASSERT_TRUE(AttendiTiro());
-  t->turno = R;
+  h.RunFor(1.1);
   const Vector2 bianca = Pos(Bianca());
-  h.FingerDown(0, Pixel(bianca + Vector2{1.2f, -3.5f}));
+  const float lato = t->turno == R ? -1.0f : 1.0f;  // each player drags towards their own edge
+  h.FingerDown(0, Pixel(bianca + Vector2{1.2f, 3.5f * lato}));
   h.Step(30);
   const char* dove = std::getenv("POOL_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/pool.png";
@@ -505,5 +504,74 @@ TEST_F(PoolTest, MidGamePicture) {
   h.Step();
   engine::RenderSystem::Shutdown();
 }
+
+// ---- bad templates ----
+
+struct CasoGuasto {
+  const char* nome;
+  std::function<void(ControllerPool&)> guasta;
+  const char* messaggio;
+};
+
+class PoolTemplateGuasto : public PoolTest, public ::testing::WithParamInterface<CasoGuasto> {};
+
+TEST_P(PoolTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
+  const CasoGuasto& caso = GetParam();
+  c->giocoSelezionato = Catalogo::Trova("13_POOL");
+  engine::GameObject* g = engine::GameObject::Create("PoolRotto");
+  g->SetActive(false);
+  auto& k = g->AddComponent<ControllerPool>();
+  auto figlio = [&](const char* nome) {
+    engine::GameObject* o = engine::GameObject::Create(nome);
+    o->transform().SetParent(&g->transform());
+    return o;
+  };
+  auto palla = [&](const char* nome) {
+    engine::GameObject* o = figlio(nome);
+    auto& rb = o->AddComponent<engine::Rigidbody2D>();
+    rb.gravityScale = 0;
+    return engine::Ref<engine::Rigidbody2D>(&rb);
+  };
+  // A complete set first: every piece present, seven blue balls, usable shot values.
+  engine::Ref<engine::Rigidbody2D> bianca = palla("Bianca");
+  k.pallaBianca = engine::Ref<engine::GameObject>(&bianca->gameObject());
+  k.pallaBiancaRigidbody = bianca;
+  k.pallaBiancaScript = engine::Ref<PallaBiliardoBianca>(&bianca->gameObject().AddComponent<PallaBiliardoBianca>());
+  k.pallaNera = palla("Nera");
+  k.listaPalle = {bianca, k.pallaNera};
+  for (int i = 0; i < ControllerPool::kPalleBlu; ++i) k.listaPalleBlu.push_back(palla("Blu"));
+  k.telecamera = engine::Ref<engine::Camera>(&figlio("Telecamera")->AddComponent<engine::Camera>());
+  k.indicatorePallaFerma = engine::Ref<engine::Transform>(&figlio("Indicatore")->transform());
+  k.posizioneBiancaIniziale = engine::Ref<engine::Transform>(&figlio("Posizione")->transform());
+  k.triggerPallaBianca = engine::Ref<engine::Transform>(&figlio("Alone")->transform());
+  k.containerPalline = engine::Ref<engine::Transform>(&figlio("Palle")->transform());
+  k.freccia = engine::Ref<engine::LineRenderer>(&figlio("Freccia")->AddComponent<engine::LineRenderer>());
+  k.traiettoria = engine::Ref<engine::LineRenderer>(&figlio("Traiettoria")->AddComponent<engine::LineRenderer>());
+  caso.guasta(k);
+  c->scenaAttiva = g;
+  g->SetActive(true);
+  EXPECT_EQ(ContaLog(std::string("ControllerPool: ") + caso.messaggio), 1) << Registro();
+  EXPECT_FALSE(k.canTap);
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, PoolTemplateGuasto,
+    ::testing::Values(
+        CasoGuasto{"SixBlueBalls", [](ControllerPool& k) { k.listaPalleBlu.pop_back(); }, "listaPalleBlu needs 7 balls, found 6"},
+        CasoGuasto{"AMissingBall", [](ControllerPool& k) { k.listaPalle.push_back({}); },
+                   "listaPalle needs every ball, found 2 of 3"},
+        CasoGuasto{"NoBalls", [](ControllerPool& k) { k.listaPalle.clear(); }, "listaPalle needs every ball, found 0 of 0"},
+        CasoGuasto{"NoLongestShot", [](ControllerPool& k) { k.potenzaMassima = 0; }, "potenzaMassima must be above 0"},
+        CasoGuasto{"NegativePower", [](ControllerPool& k) { k.potenzaLancio = -2; }, "potenzaLancio must be above 0"},
+        CasoGuasto{"NegativePocketSpeed", [](ControllerPool& k) { k.velocitaMassimaPerEntrareInBuca = -1; },
+                   "velocitaMassimaPerEntrareInBuca must be 0 or more"},
+        CasoGuasto{"NoRestThreshold", [](ControllerPool& k) { k.sogliaFermo = 0; }, "sogliaFermo must be above 0"},
+        CasoGuasto{"NoCueBall", [](ControllerPool& k) { k.pallaBianca = {}; }, "pallaBianca is missing"},
+        CasoGuasto{"NoArrow", [](ControllerPool& k) { k.freccia = {}; }, "freccia is missing"},
+        CasoGuasto{"NoCamera", [](ControllerPool& k) { k.telecamera = {}; }, "telecamera is missing"}),
+    [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 }  // namespace

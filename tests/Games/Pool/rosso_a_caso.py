@@ -4,7 +4,7 @@
 # resting zoom, the table's centre at 270 480), drags a little and lifts 0.3 s later. The cue ball
 # flies away from the finger, so each press is a shot in a random direction with a random power;
 # presses while the balls roll, or in blue's turn, are refused by the game.
-# Usage: rosso_a_caso.py SEED [DURATA] [PASSO] > script.json
+# Usage: rosso_a_caso.py SEED [DURATA] [PASSO] > script.json   (the committed script: seed 12)
 import json, random, sys
 
 seme = int(sys.argv[1]) if len(sys.argv) > 1 else 1
