@@ -1,5 +1,7 @@
 #include "Games/Pool/PallaBiliardoBianca.h"
 
+#include <algorithm>
+
 #include "Games/Pool/ControllerPool.h"
 #include "PeltoFramework/Tween/VFXManager.h"
 #include "engine/core/GameObject.h"
@@ -29,7 +31,7 @@ void PallaBiliardoBianca::OnCollisionEnter2D(engine::Collision2D& collisione) {
   engine::Rigidbody2D* rb = myRigidbody.get();
   if (!rb) return;
   const engine::Vector2 v = rb->velocity();
-  if (v.magnitude() <= sogliaVelocita || !VFXManager::IsCreato()) return;
+  if (v.magnitude() <= std::max(sogliaVelocita, 1e-4f) || !VFXManager::IsCreato()) return;
   const engine::Vector2 contro = v.normalized() * -1.0f;
   VFXManager::Instance()->Esplosione(TipoImpatto::RadialePiccolo, 250, transform().position(), engine::Vector3::back(),
                                      engine::Vector3(contro.x, contro.y, 0), engine::Color::black(), 0.4f);

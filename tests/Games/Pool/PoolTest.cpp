@@ -145,7 +145,7 @@ TEST_F(PoolTest, TheFirstBallTheCueBallTouchesDecidesTheFoulAndTheTurn) {
     Metti(Palla(k.dopo), {0.3f, 0});
     t->turno = k.tiratore;
     t->numeroTiri = k.numeroTiri;
-    // A cushion first: a bank shot off the left cushion still judges the first ball.
+    // Straight at the first ball; the one behind it is touched only later.
     t->LanciaPalla({0, 4});
     ASSERT_TRUE(h.RunUntil([&] { return t->biancaHaColpito; }, 3));
     EXPECT_EQ(t->pallaBiancaScript->primaPallaColpita, Palla(k.prima).GetComponent<TagPallaBiliardo>()->tipoPalla);
