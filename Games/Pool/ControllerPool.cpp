@@ -88,6 +88,8 @@ void ControllerPool::Awake() {
     telecamera->backgroundColor = turno == Giocatore::ROSSO ? c->coloreBlu : c->coloreRosso;
   if (turno == Giocatore::ROSSO) containerPalline->Rotate(engine::Vector3::forward(), 180, engine::Space::World);
   indicatorePallaFerma->SetLocalScale(engine::Vector3::one() * (run_.scalaIndicatore * 0.3f));
+  // The ring waits on the cue ball through the countdown; it starts following it in Inizializza.
+  triggerPallaBianca->SetPosition(pallaBianca->transform().position());
   for (auto* linea : {freccia.get(), traiettoria.get()}) {
     linea->SetPositionCount(2);
     linea->SetPosition(0, pallaBianca->transform().position());
