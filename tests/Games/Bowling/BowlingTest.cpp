@@ -460,9 +460,10 @@ TEST_F(BowlingTest, MidGamePicture) {
   ASSERT_TRUE(engine::RenderSystem::Init(ro));
   ASSERT_NE(Avvia(false), nullptr) << Registro();
   ASSERT_TRUE(Pronto()) << Registro();
-  Tira(0.3f, 0.4f, -0.1f);
-  ASSERT_TRUE(h.RunUntil([&] { return t->pallaRigid->position().z > 8.6f; }, 10));
-  h.RunFor(0.5);
+  // A ball into the pocket beside the head pin, caught as the pins scatter.
+  Tira(0.2f, 0.45f, 0.02f);
+  ASSERT_TRUE(h.RunUntil([&] { return t->pallaRigid->position().z > 8.0f; }, 10));
+  h.RunFor(0.3);
   const char* dove = std::getenv("BOWLING_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/bowling.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
