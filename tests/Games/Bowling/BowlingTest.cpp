@@ -451,6 +451,26 @@ TEST_F(BowlingTest, ShadowsFollowTheirPinsFlatAndHideWithThem) {
   h.Step();
   EXPECT_NEAR(o.ombra->localScale().x, 0.75f, 1e-4) << "half way up: half way from 1 to 0.5";
   EXPECT_LT(Vector3::Distance(o.transform().position(), Vector3(0.5f, o.coordinataY, 8.5f) + o.offset * 1.5f), 1e-4f);
+
+  // Equal heights would divide by zero: refused by name, and the shadow stays still.
+  for (bool scala : {true, false}) {
+    engine::GameObject* g = engine::GameObject::Create("OmbraRotta");
+    g->SetActive(false);
+    auto& rotta = g->AddComponent<OmbraDeformabile>();
+    rotta.target = engine::Ref<engine::Transform>(&b.transform());
+    rotta.scalaInBaseAdAltezza = scala;
+    rotta.allontanaInBaseAdAltezza = !scala;
+    rotta.impostazioniScala.coordinataInAlto = rotta.impostazioniScala.coordinataInBasso;
+    rotta.impostazioniAllontanamento.coordinataInAlto = rotta.impostazioniAllontanamento.coordinataInBasso;
+    g->SetActive(true);
+    h.Step();
+    EXPECT_EQ(ContaLog(scala ? "OmbraDeformabile \"OmbraRotta\": impostazioniScala.coordinataInAlto must differ from coordinataInBasso"
+                             : "OmbraDeformabile \"OmbraRotta\": impostazioniAllontanamento.coordinataInAlto must differ from coordinataInBasso"),
+              1) << Registro();
+    EXPECT_FALSE(rotta.enabled());
+    EXPECT_EQ(g->transform().position(), Vector3::zero());
+    engine::Destroy(g);
+  }
 }
 
 TEST_F(BowlingTest, MidGamePicture) {
