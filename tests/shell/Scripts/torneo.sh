@@ -5,8 +5,9 @@
 #   torneo.sh EXE SCRIPT OUTDIR
 # Checks the log (three decided games, no forced end, every press found its button, no error)
 # and leaves OUTDIR/torneo_intervallo.png (after the first game), OUTDIR/torneo_risultato.png and
-# OUTDIR/torneo_menu.png (the menu afterwards). The run is deterministic for its seed; the script's
-# timings follow the series this seed draws from today's playable games.
+# OUTDIR/torneo_menu.png (the menu afterwards). The run is deterministic for its seed, and seed 34
+# draws three games that end within the script's windows from today's playable games; when the
+# catalogue changes, genera_torneo.py writes the script and another seed may be needed.
 set -euo pipefail
 exe="$1"; script="$2"; out="$3"
 dir=$(mktemp -d)
@@ -14,10 +15,10 @@ trap 'rm -rf "$dir"' EXIT
 mkdir -p "$out"
 run() {  # run FRAMES SHOT
   rm -rf "$dir/data"
-  "$exe" --headless --seed 1 --frames "$1" --input-script "$script" --data-dir "$dir/data" \
+  "$exe" --headless --seed 34 --frames "$1" --input-script "$script" --data-dir "$dir/data" \
          --log "$dir/log.txt" --screenshot "$2" > "$dir/out.txt" 2>&1
 }
-run 8400 "$out/torneo_menu.png"
+run 16200 "$out/torneo_menu.png"
 for i in 0 1 2; do
   test "$(grep -c "Just finished game $i, winner is" "$dir/out.txt")" -eq 1 || { echo "game $i not decided once"; cat "$dir/out.txt"; exit 1; }
 done
@@ -25,9 +26,9 @@ test "$(grep -c "^Starting game " "$dir/out.txt")" -eq 3 || { echo "not three ga
 if grep -q "Tournament forced to quit" "$dir/out.txt"; then echo "the series was forced to end"; cat "$dir/out.txt"; exit 1; fi
 if grep -q "InputScript" "$dir/out.txt"; then echo "a press missed its button:"; grep "InputScript" "$dir/out.txt"; exit 1; fi
 if grep -q "^Error" "$dir/out.txt"; then echo "errors in the log:"; grep "^Error" "$dir/out.txt"; exit 1; fi
-run 4830 "$out/torneo_intervallo.png"
+run 6660 "$out/torneo_intervallo.png"
 grep -q "Just finished game 0" "$dir/out.txt"
-run 7980 "$out/torneo_risultato.png"
+run 15660 "$out/torneo_risultato.png"
 grep -q "Just finished game 2" "$dir/out.txt"
 for f in torneo_menu torneo_intervallo torneo_risultato; do
   head -c 8 "$out/$f.png" | od -An -tx1 | grep -q "89 50 4e 47" || { echo "$f is not a PNG"; exit 1; }
