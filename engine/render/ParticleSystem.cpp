@@ -297,6 +297,31 @@ void ParticleSystem::Draw(DrawContext& ctx) {
   }
 }
 
+void ParticleSystem::DrawFlat(DrawContext& ctx, float alpha) const {
+  if (particles_.empty()) return;
+  auto mat = sharedMaterial();
+  std::shared_ptr<Texture> mt = mat ? mat->mainTexture() : nullptr;
+  const Texture* tex = mt ? mt.get() : SoftDot().get();
+  Color tint = materialTint();
+  const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
+  const Matrix4x4 m = transform().localToWorldMatrix();
+  const float scala = m.MultiplyVector(Vector3(1, 0, 0)).magnitude();  // the canvas's scale
+  for (const auto& p : particles_) {
+    const float life = Math::Clamp01(p.age / p.lifetime);
+    const float size = scala * p.startSize * (sizeOverLifetime.enabled ? std::max(0.0f, sizeOverLifetime.size.Evaluate(life)) : 1.0f);
+    Color c = p.startColor * tint;
+    if (colorOverLifetime.enabled) c = c * colorOverLifetime.color.Evaluate(life);
+    c.a *= alpha;
+    if (size <= 0 || c.a <= 0) continue;
+    const Vector3 w = local ? m.MultiplyPoint3x4(p.position) : p.position;
+    const float h = size * 0.5f, a = -p.rotation * Math::Deg2Rad;
+    const Vector2 r{std::cos(a) * h, std::sin(a) * h}, u{-std::sin(a) * h, std::cos(a) * h};
+    const Vector2 o{w.x, w.y};
+    const Vector2 q[4] = {o - r - u, o - r + u, o + r + u, o + r - u};
+    ctx.DrawQuad(q, tex, Rect(0, 0, 1, 1), c);
+  }
+}
+
 // ---- reflection ----
 
 void ParticleSystem::MainModule::Reflect(Reflector<MainModule>& r) {

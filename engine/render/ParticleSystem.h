@@ -131,6 +131,9 @@ class ParticleSystem : public Renderer {
 
   Bounds bounds() const override;
   void Draw(DrawContext& ctx) override;
+  // Draws the particles in the plane of the target itself (an effect inside a screen canvas,
+  // whose units are the target's pixels), their colours times `alpha`.
+  void DrawFlat(DrawContext& ctx, float alpha) const;
   void Awake() override;
   void Update() override;
   static void Reflect(Reflector<ParticleSystem>& r);

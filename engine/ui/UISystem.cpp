@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/Canvas.h"
@@ -248,6 +249,15 @@ void UISystem::Visit(Transform& t, size_t batchIndex, Canvas* raycastCanvas, flo
       }
     }
   }
+  // An effect inside a canvas is drawn with the canvas, in its place among the graphics.
+  if (ParticleSystem* ps = EnabledComponent<ParticleSystem>(go)) {
+    DrawEntry e;
+    e.kind = DrawEntry::Kind::Particles;
+    e.particles = ps;
+    e.id = ps->id();
+    e.alpha = alpha;
+    batches_[batchIndex].entries.push_back(e);
+  }
   bool clipped = false;
   if ((mask || rmask) && dynamic_cast<RectTransform*>(&t)) {
     DrawEntry e;
@@ -349,6 +359,11 @@ void UISystem::DrawBatch(DrawContext& ctx, const CanvasBatch& b, bool world) {
           ctx.PopClipRect();
           --pushed;
         }
+        break;
+      case DrawEntry::Kind::Particles:
+        // Screen canvases only: effects under camera and world canvases are drawn by the
+        // cameras with the other renderers.
+        if (!world && ResolveObject(e.id) == e.particles) e.particles->DrawFlat(ctx, e.alpha);
         break;
       case DrawEntry::Kind::Graphic: {
         if (!e.draw || ResolveObject(e.id) != e.graphic) break;

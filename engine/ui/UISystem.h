@@ -11,6 +11,7 @@
 #include "engine/math/Math.h"
 
 namespace engine {
+class ParticleSystem;
 
 class BaseRaycaster;
 class Camera;
@@ -30,14 +31,15 @@ namespace ui_detail {
 
 // One step of a canvas's draw list.
 struct DrawEntry {
-  enum class Kind : uint8_t { Graphic, PushClip, PopClip };
+  enum class Kind : uint8_t { Graphic, PushClip, PopClip, Particles };
   Kind kind = Kind::Graphic;
   Graphic* graphic = nullptr;      // Graphic
+  ParticleSystem* particles = nullptr;  // Particles: an effect inside a screen canvas
   RectTransform* clipRect = nullptr;  // PushClip: the masking rectangle
   Vector4 clipPadding;             // PushClip: RectMask2D padding
   float alpha = 1;                 // Graphic: inherited CanvasGroup alpha
   bool draw = true;                // Graphic: false for a mask's hidden graphic
-  ObjectId id;                     // the graphic or mask's rectangle, checked before use
+  ObjectId id;                     // the graphic, effect or mask's rectangle, checked before use
 };
 
 // A canvas drawn as a unit (a root canvas, or a nested one that overrides sorting).

@@ -101,3 +101,44 @@ TEST(UiScreenshot, PanelWithImageTextAndButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// An effect placed inside a screen canvas is drawn there, in the canvas's units, and drawn over
+// the graphics that come before it.
+TEST(UiScreenshot, AnEffectInsideACanvasIsDrawnWithIt) {
+  HarnessOptions o;
+  o.screenWidth = 200;
+  o.screenHeight = 200;
+  TestHarness h(o);
+  RenderOptions ro;
+  ro.headless = true;
+  ro.width = 200;
+  ro.height = 200;
+  ASSERT_TRUE(RenderSystem::Init(ro));
+  GameObject::Create("Camera")->AddComponent<Camera>().backgroundColor = Color(0, 0, 0, 1);
+  GameObject* canvasObject = GameObject::CreateUI("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  MakeImage(canvasObject->transform(), "Panel", {0, 0}, {160, 160}, Color(0.1f, 0.1f, 0.1f, 1));
+  GameObject* effetto = MakeRect(canvasObject->transform(), "Effect", {40, 40}, {10, 10});
+  auto& ps = effetto->AddComponent<ParticleSystem>();
+  ps.main.startSize = 30.0f;
+  ps.main.startSpeed = 0.0f;
+  ps.main.startLifetime = 5.0f;
+  ps.main.startColor = Color(1, 0, 0, 1);
+  ps.main.playOnAwake = false;
+  ps.emission.rateOverTime = 0.0f;
+  ps.shape.radius = 0;
+  h.Step();
+  ps.Emit(1);
+  h.Step(2);
+  PixelBuffer px = RenderSystem::ReadPixels();
+  // The particle sits at the effect's place, (140, 140) on screen, over the dark panel.
+  const Color32 c = px.At(140, 140);
+  EXPECT_GT(c.r, 150) << Str(c);
+  EXPECT_LT(c.g, 80) << Str(c);
+  EXPECT_PIXEL(60, 60, Color32(26, 26, 26, 255));
+  RenderSystem::Shutdown();
+}
+
+}  // namespace
