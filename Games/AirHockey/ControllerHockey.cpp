@@ -48,14 +48,7 @@ std::string ControllerHockey::ErroreTemplate() const {
 }
 
 void ControllerHockey::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("ControllerHockey: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("ControllerHockey", ErroreTemplate())) return;
   ControllerLivello::Awake();
   DifficoltaMassima();
 }

@@ -93,14 +93,7 @@ std::string BlockPuzzleController::ErroreTemplate() const {
 
 void BlockPuzzleController::Awake() {
   instance = this;
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("BlockPuzzleController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("BlockPuzzleController", ErroreTemplate())) return;
   run_.ready = true;
   if (!ScoreController::instance) ScoreController::instance = gameObject().GetComponentInChildren<ScoreController>(true);
   ControllerLivello::Awake();

@@ -82,14 +82,7 @@ std::string ControllerBowling::ErroreTemplate() const {
 }
 
 void ControllerBowling::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("ControllerBowling: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("ControllerBowling", ErroreTemplate())) return;
   ControllerLivello::Awake();
   turno = Giocatore::ROSSO;
   if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr)

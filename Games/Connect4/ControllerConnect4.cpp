@@ -67,14 +67,7 @@ std::string ControllerConnect4::ErroreTemplate() const {
 }
 
 void ControllerConnect4::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("ControllerConnect4: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("ControllerConnect4", ErroreTemplate())) return;
   run_.ready = true;
   ControllerLivello::Awake();
   Controller* c = controller.get();

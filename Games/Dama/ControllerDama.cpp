@@ -48,14 +48,7 @@ std::string ControllerDama::ErroreTemplate() const {
 }
 
 void ControllerDama::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("ControllerDama: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("ControllerDama", ErroreTemplate())) return;
   run_.pronto = true;
   ControllerLivello::Awake();
   Controller* c = controller.get();

@@ -44,14 +44,7 @@ std::string DotsBoxesController::ErroreTemplate() const {
 }
 
 void DotsBoxesController::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("DotsBoxesController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("DotsBoxesController", ErroreTemplate())) return;
   ControllerLivello::Awake();
   if (CPU)
     if (Controller* c = controller.get()) c->ShowBannerAd();

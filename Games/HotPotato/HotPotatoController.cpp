@@ -32,14 +32,7 @@ std::string HotPotatoController::ErroreTemplate() const {
 }
 
 void HotPotatoController::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("HotPotatoController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("HotPotatoController", ErroreTemplate())) return;
   instance = this;
   ControllerLivello::Awake();
   if (Controller* c = controller.get()) {

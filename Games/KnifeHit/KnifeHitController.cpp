@@ -91,14 +91,7 @@ std::string KnifeHitController::ErroreTemplate() const {
 }
 
 void KnifeHitController::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("KnifeHitController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("KnifeHitController", ErroreTemplate())) return;
   pronto = true;
   instance = this;
   Knife::knifeList.clear();  // the previous game destroyed its own

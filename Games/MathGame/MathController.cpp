@@ -31,14 +31,7 @@ std::string MathController::ErroreTemplate() const {
 }
 
 void MathController::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("MathController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("MathController", ErroreTemplate())) return;
   ControllerLivello::Awake();
   pronto_ = true;
   mathCanvas->worldCamera = canvasCamera;

@@ -62,14 +62,7 @@ void MemoryController::Awake() {
   instance = this;
   MemoryCard::shadowOffset = shadowOffset;
   MemoryCard::shadowOffsetAtFlipLimit = shadowOffsetAtFlipLimit;
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("MemoryController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("MemoryController", ErroreTemplate())) return;
   ControllerLivello::Awake();
   if (CPU)
     if (Controller* c = controller.get()) c->ShowBannerAd();

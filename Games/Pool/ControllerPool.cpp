@@ -67,14 +67,7 @@ std::string ControllerPool::ErroreTemplate() const {
 }
 
 void ControllerPool::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("ControllerPool: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("ControllerPool", ErroreTemplate())) return;
   ControllerLivello::Awake();
   // The break's foul exemption and the choice of the breaker rest on these two.
   isAzioneFinita = true;

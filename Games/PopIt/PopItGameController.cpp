@@ -48,14 +48,7 @@ std::string PopItGameController::ErroreTemplate() const {
 }
 
 void PopItGameController::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("PopItGameController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("PopItGameController", ErroreTemplate())) return;
   Instance = this;
   remainingButtons = 0;
   ControllerLivello::Awake();

@@ -90,14 +90,7 @@ std::string RockPaperScissorsController::ErroreTemplate() const {
 }
 
 void RockPaperScissorsController::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("RockPaperScissorsController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("RockPaperScissorsController", ErroreTemplate())) return;
   ControllerLivello::Awake();
   if (CPU) Mostra(blueButtonsPanel, false);
   countdownText->text.clear();

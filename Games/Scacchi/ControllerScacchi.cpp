@@ -46,14 +46,7 @@ std::string ControllerScacchi::ErroreTemplate() const {
 }
 
 void ControllerScacchi::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("ControllerScacchi: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("ControllerScacchi", ErroreTemplate())) return;
   run_.pronto = true;
   ControllerLivello::Awake();
   if (!telecamera) telecamera = engine::Ref<engine::Camera>(engine::Camera::main());

@@ -35,14 +35,7 @@ std::string SlidingPuzzleGameController::ErroreTemplate() const {
 void SlidingPuzzleGameController::Awake() {
   isMoving = false;
   finito_ = false;
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("SlidingPuzzleGameController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("SlidingPuzzleGameController", ErroreTemplate())) return;
   Instance = this;
   ControllerLivello::Awake();
   if (Controller* c = controller.get()) {

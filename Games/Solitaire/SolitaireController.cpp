@@ -72,14 +72,7 @@ std::string SolitaireController::ErroreTemplate() const {
 
 void SolitaireController::Awake() {
   instance = this;
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("SolitaireController: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("SolitaireController", ErroreTemplate())) return;
   run_.ready = true;
   ControllerLivello::Awake();
   canTap = false;

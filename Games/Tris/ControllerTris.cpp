@@ -36,14 +36,7 @@ std::string ControllerTris::ErroreTemplate() const {
 }
 
 void ControllerTris::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("ControllerTris: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("ControllerTris", ErroreTemplate())) return;
   ControllerLivello::Awake();
   // The game keeps no score: only the exit button of the in-game UI shows.
   if (Controller* c = controller.get()) c->HideUIPunteggio();

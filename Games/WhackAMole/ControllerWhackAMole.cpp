@@ -34,14 +34,7 @@ std::string ControllerWhackAMole::ErroreTemplate() const {
 }
 
 void ControllerWhackAMole::Awake() {
-  if (std::string errore = ErroreTemplate(); !errore.empty()) {
-    engine::LogError("ControllerWhackAMole: " + errore);
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("ControllerWhackAMole", ErroreTemplate())) return;
   pronto = true;
   for (const auto& b : buche) b->controller = engine::Ref<ControllerWhackAMole>(this);
   ControllerLivello::Awake();

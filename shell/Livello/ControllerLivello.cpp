@@ -151,6 +151,16 @@ void ControllerLivello::Reflect(engine::Reflector<ControllerLivello>& r) {
   r.Method("Inizializza", &ControllerLivello::Inizializza);
 }
 
+bool ControllerLivello::RifiutaTemplate(const std::string& tipo, const std::string& errore) {
+  if (errore.empty()) return false;
+  engine::LogError(tipo + ": " + errore);
+  if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
+    controller = engine::Ref<Controller>(c);
+    c->ChiudiScena();
+  }
+  return true;
+}
+
 }  // namespace Quorvane::Vessaros
 
 ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::ControllerLivello, engine::Component)

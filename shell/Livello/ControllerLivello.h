@@ -95,6 +95,12 @@ class ControllerLivello : public engine::Component {
   void SetControlliCPU();  // hidden against the computer, shown for two people
   void SetControlliCPU(bool valore);
 
+  // ---- a template that cannot be played ----
+  // With a non-empty `errore`: logs "<tipo>: <errore>" as an error, asks the shell to close the
+  // game (no countdown starts) and returns true, so the caller's creation step returns at once:
+  //   void Awake() override { if (RifiutaTemplate("ControllerTris", ErroreTemplate())) return; ... }
+  bool RifiutaTemplate(const std::string& tipo, const std::string& errore);
+
   // ---- single-player end ----
   void GameFinishedSingle(GameFinishedState gameFinishedState, bool canShowRatePopup, float delay = 0,
                           bool showAnimation = true);

@@ -4,12 +4,14 @@
 // play-mode panel does and wait on the game road.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "PeltoFramework/Base/ThreadUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestHarness.h"
 #include "shared/Ads/AdsManager.h"
@@ -68,8 +70,35 @@ class ShellTest : public ::testing::Test {
     return n;
   }
 
+  // A copy of the entry's real template, damaged by `guasta` before it comes alive (it is made
+  // under an inactive holder), then woken as the shell's running game. Null when the template
+  // or its controller is missing.
+  template <class T>
+  T* AvviaGuasto(const std::string& id, const std::function<void(T&)>& guasta) {
+    c->giocoSelezionato = Catalogo::Trova(id);
+    engine::GameObject* modello = engine::Resources::LoadTemplate(id);
+    if (!modello) return nullptr;
+    engine::GameObject* fermo = engine::GameObject::Create("Fermo");
+    fermo->SetActive(false);
+    engine::GameObject* g = engine::Instantiate(*modello, &fermo->transform());
+    T* k = g ? g->GetComponent<T>() : nullptr;
+    if (!k) return nullptr;
+    guasta(*k);
+    c->scenaAttiva = g;
+    fermo->SetActive(true);
+    return k;
+  }
+
   engine::TestHarness h{engine::HarnessOptions{.echoLog = false}};
   Controller* c = nullptr;
+};
+
+// One way to break a template, for a table of cases: its name, the damage, the error it gives.
+template <class T>
+struct CasoGuasto {
+  const char* nome;
+  std::function<void(T&)> guasta;
+  const char* messaggio;
 };
 
 }  // namespace shelltest

@@ -238,27 +238,14 @@ TEST_F(MathGameTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
 }
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(MathController&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<MathController>;
 
 class MathGameTemplateGuasto : public MathGameTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(MathGameTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("08_MATHGAME");
-  engine::GameObject* modello = engine::Resources::LoadTemplate("08_MATHGAME");
-  ASSERT_NE(modello, nullptr);
-  // A copy of the real template, broken before it comes alive.
-  modello->SetActive(false);
-  engine::GameObject* g = engine::Instantiate(*modello);
-  modello->SetActive(true);
-  auto* k = g->GetComponent<MathController>();
-  caso.guasta(*k);
-  c->scenaAttiva = g;
-  g->SetActive(true);
+  auto* k = AvviaGuasto<MathController>("08_MATHGAME", caso.guasta);
+  ASSERT_NE(k, nullptr);
   EXPECT_EQ(ContaLog(std::string("MathController: ") + caso.messaggio), 1) << Registro();
   ASSERT_TRUE(AttendiMenu()) << Registro();
   EXPECT_FALSE(c->scenaAttiva);

@@ -314,27 +314,14 @@ TEST_F(MemoryTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
 }
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(MemoryController&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<MemoryController>;
 
 class MemoryTemplateGuasto : public MemoryTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(MemoryTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("06_MEMORY");
-  engine::GameObject* modello = engine::Resources::LoadTemplate("06_MEMORY");
-  ASSERT_NE(modello, nullptr);
-  // A copy of the real template, broken before it comes alive.
-  modello->SetActive(false);
-  engine::GameObject* g = engine::Instantiate(*modello);
-  modello->SetActive(true);
-  auto* k = g->GetComponent<MemoryController>();
-  caso.guasta(*k);
-  c->scenaAttiva = g;
-  g->SetActive(true);
+  auto* k = AvviaGuasto<MemoryController>("06_MEMORY", caso.guasta);
+  ASSERT_NE(k, nullptr);
   EXPECT_EQ(ContaLog(std::string("MemoryController: ") + caso.messaggio), 1) << Registro();
   EXPECT_FALSE(k->canTap);
   ASSERT_TRUE(AttendiMenu()) << Registro();

@@ -256,27 +256,14 @@ TEST_F(PopItTest, TheComputersMovesFromSetBoards) {
   }
 }
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(PopItGameController&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<PopItGameController>;
 
 class PopItTemplateGuasto : public PopItTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(PopItTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("09_POPIT");
-  engine::GameObject* modello = engine::Resources::LoadTemplate("09_POPIT");
-  ASSERT_NE(modello, nullptr);
-  engine::GameObject* fermo = engine::GameObject::Create("Fermo");
-  fermo->SetActive(false);
-  engine::GameObject* g = engine::Instantiate(*modello, &fermo->transform());
-  auto* k = g->GetComponent<PopItGameController>();
+  auto* k = AvviaGuasto<PopItGameController>("09_POPIT", caso.guasta);
   ASSERT_NE(k, nullptr);
-  caso.guasta(*k);
-  c->scenaAttiva = g;
-  fermo->SetActive(true);
   EXPECT_EQ(ContaLog(std::string("PopItGameController: ") + caso.messaggio), 1) << Registro();
   ASSERT_TRUE(AttendiMenu()) << Registro();
   EXPECT_FALSE(c->scenaAttiva);

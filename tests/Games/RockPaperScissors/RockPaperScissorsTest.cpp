@@ -193,29 +193,15 @@ TEST_F(RockPaperScissorsTest, AgainstTheComputerRedCanWinAndBluesButtonsDoNothin
   EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "") || h.HasLog(engine::LogType::Error, "")) << Registro();
 }
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(RockPaperScissorsController&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<RockPaperScissorsController>;
 
 class RockPaperScissorsTemplateGuasto : public RockPaperScissorsTest,
                                         public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(RockPaperScissorsTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("07_ROCKPAPERSCISSORS");
-  engine::GameObject* modello = engine::Resources::LoadTemplate("07_ROCKPAPERSCISSORS");
-  ASSERT_NE(modello, nullptr);
-  // A copy made under an inactive holder wakes only when the holder does, after the damage.
-  engine::GameObject* fermo = engine::GameObject::Create("Fermo");
-  fermo->SetActive(false);
-  engine::GameObject* g = engine::Instantiate(*modello, &fermo->transform());
-  auto* k = g->GetComponent<RockPaperScissorsController>();
+  auto* k = AvviaGuasto<RockPaperScissorsController>("07_ROCKPAPERSCISSORS", caso.guasta);
   ASSERT_NE(k, nullptr);
-  caso.guasta(*k);
-  c->scenaAttiva = g;
-  fermo->SetActive(true);
   EXPECT_EQ(ContaLog(std::string("RockPaperScissorsController: ") + caso.messaggio), 1) << Registro();
   EXPECT_FALSE(k->canTap);
   ASSERT_TRUE(AttendiMenu()) << Registro();

@@ -228,27 +228,14 @@ TEST_F(SlidingPuzzleTest, TheStoredLayoutIsWhatOrganizeMakes) {
   }
 }
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(SlidingPuzzleGameController&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<SlidingPuzzleGameController>;
 
 class SlidingPuzzleTemplateGuasto : public SlidingPuzzleTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(SlidingPuzzleTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("61_SLIDINGPUZZLE");
-  engine::GameObject* modello = engine::Resources::LoadTemplate("61_SLIDINGPUZZLE");
-  ASSERT_NE(modello, nullptr);
-  engine::GameObject* fermo = engine::GameObject::Create("Fermo");
-  fermo->SetActive(false);
-  engine::GameObject* g = engine::Instantiate(*modello, &fermo->transform());
-  auto* k = g->GetComponent<SlidingPuzzleGameController>();
+  auto* k = AvviaGuasto<SlidingPuzzleGameController>("61_SLIDINGPUZZLE", caso.guasta);
   ASSERT_NE(k, nullptr);
-  caso.guasta(*k);
-  c->scenaAttiva = g;
-  fermo->SetActive(true);
   EXPECT_EQ(ContaLog(std::string("SlidingPuzzleGameController: ") + caso.messaggio), 1) << Registro();
   ASSERT_TRUE(AttendiMenu()) << Registro();
   EXPECT_FALSE(c->scenaAttiva);
