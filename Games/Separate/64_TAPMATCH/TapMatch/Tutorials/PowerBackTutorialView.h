@@ -1,27 +1,7 @@
 #pragma once
 // The back power's tutorial, on level 5.
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "Games/Separate/64_TAPMATCH/TapMatch/Tutorials/PowerTutorialViewBase.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Routine.h"
-#include "engine/math/Vector3.h"
-
-namespace engine {
-class Button;
-}
-namespace Quorvane::Vessaros::TapMatch::Levels::Model {
-class Level;
-class Tile;
-}  // namespace Quorvane::Vessaros::TapMatch::Levels::Model
 
 namespace Quorvane::Vessaros::TapMatch::Tutorials {
 
