@@ -307,21 +307,21 @@ engine::Routine ControllerConnect4::SetInputActiveAfterPinHitBottom() {
 
 engine::Routine ControllerConnect4::PlayColumnAi() {
   const engine::Ref<engine::GameObject> redPin = run_.placedPinsList.back();
-  int column = -1;
-  for (;;) {
-    co_await engine::WaitForEndOfFrame{};
-    column = run_.lastPlayedCulomn.load(std::memory_order_acquire);
-    if (column >= 0) break;
-    // Keeps the background's colour until the search ends.
-    if (column == -2 && Landed(redPin)) ChangeCameraColorAndShowTurnAnimation(run_.currentTurn);
-  }
-  if (run_.search && run_.search->worker.joinable()) run_.search->worker.join();
-  run_.search.reset();
-  run_.board.DropCoin(2, column);
   engine::WaitUntil redLanded{[this, redPin] { return Landed(redPin); }};
   co_await redLanded;
   co_await engine::WaitForSeconds{_waitAfterPinHitsTheBottom};
   co_await engine::WaitForSeconds{1};
+  // The search has had the whole fall and both waits; only a search slower than that holds the
+  // computer's pin, so the game's timing does not depend on how fast this machine searched.
+  int column = -1;
+  for (;;) {
+    column = run_.lastPlayedCulomn.load(std::memory_order_acquire);
+    if (column >= 0) break;
+    co_await engine::WaitForEndOfFrame{};
+  }
+  if (run_.search && run_.search->worker.joinable()) run_.search->worker.join();
+  run_.search.reset();
+  run_.board.DropCoin(2, column);
   CreatePin(2, column);
   const engine::Ref<engine::GameObject> bluePin = run_.placedPinsList.back();
   engine::WaitUntil blueLanded{[this, bluePin] { return Landed(bluePin); }};
