@@ -1,4 +1,6 @@
 #include "shell/Menus/ControllerMenu.h"
+
+#include "shell/Controller/Uri.h"
 #include "shell/Promozione/MoreGames.h"
 
 #include "PeltoFramework/Base/Log.h"
@@ -13,27 +15,6 @@
 #include "toolkit/Interfaccia/Transizione.h"
 
 namespace Quorvane::Vessaros::Menus {
-
-namespace {
-
-// Percent-escapes everything but the unreserved characters of a URI.
-std::string EscapeUri(const std::string& s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 void ControllerMenu::Awake() {
   if (!CreaSingleton()) return;

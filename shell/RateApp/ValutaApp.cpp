@@ -7,30 +7,15 @@
 #include "engine/platform/Application.h"
 #include "engine/runtime/Services.h"
 #include "engine/store/PrefStore.h"
+#include "shell/Controller/Uri.h"
 
 namespace Quorvane::Vessaros {
 
 namespace {
 
-std::string Escape(const std::string& s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 // The address keeps its "@"; everything else that could start another part is escaped.
 std::string EscapeIndirizzo(const std::string& s) {
-  std::string out = Escape(s);
+  std::string out = EscapeUri(s);
   for (size_t p = out.find("%40"); p != std::string::npos; p = out.find("%40", p + 1)) out.replace(p, 3, "@");
   return out;
 }
@@ -44,7 +29,7 @@ int64_t ValutaApp::TickOra() {
 }
 
 std::string ValutaApp::LinkMail(const ParametriMail& p) {
-  return "mailto:" + EscapeIndirizzo(p.mail) + "?subject=" + Escape(p.oggetto) + "&body=" + Escape(p.messaggio);
+  return "mailto:" + EscapeIndirizzo(p.mail) + "?subject=" + EscapeUri(p.oggetto) + "&body=" + EscapeUri(p.messaggio);
 }
 
 void ValutaApp::Start() {
