@@ -152,14 +152,9 @@ void ControllerConnect4::ChangeCameraColorAndShowTurnAnimation(int turn) {
   Controller* c = controller.get();
   if (!c) return;
   const Giocatore player = turn == 1 ? Giocatore::ROSSO : Giocatore::BLU;
-  engine::Ref<engine::Camera> cam = _gameCamera;
-  run_.cameraColorTween = PeltoTween::Colore(&gameObject(), _gameCamera->backgroundColor,
-                                             turn == 1 ? c->coloreRosso : c->coloreBlu, _changeTurnAnimationDuration)
-                              ->SetDelay(_changeTurnAnimationDuration)
-                              ->SetOnUpdate([cam](engine::Color k) {
-                                if (engine::Camera* camera = cam.get()) camera->backgroundColor = k;
-                              })
-                              ->SetOwner(this);
+  if (engine::Camera* cam = _gameCamera.get())
+    run_.cameraColorTween = TingiSfondoTelecamera(cam, cam->backgroundColor, turn == 1 ? c->coloreRosso : c->coloreBlu,
+                                                  _changeTurnAnimationDuration, _changeTurnAnimationDuration);
   Dopo(_changeTurnAnimationDuration, [this, player] {
     if (Controller* k = controller.get()) k->Turno(player);
   });

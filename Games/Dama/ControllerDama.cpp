@@ -185,13 +185,8 @@ void ControllerDama::CambiaTurno() {
   Controller* c = controller.get();
   if (engine::Camera* cam = telecamera.get(); cam && c) {
     if (run_.tweenColore) run_.tweenColore->Cancella();
-    engine::Ref<engine::Camera> ref = telecamera;
-    run_.tweenColore = PeltoTween::Colore(&gameObject(), cam->backgroundColor,
-                                          turno == Giocatore::BLU ? c->coloreBlu : c->coloreRosso, 0.2f)
-                           ->SetOnUpdate([ref](engine::Color k) {
-                             if (engine::Camera* camera = ref.get()) camera->backgroundColor = k;
-                           })
-                           ->SetOwner(this);
+    run_.tweenColore =
+        TingiSfondoTelecamera(cam, cam->backgroundColor, turno == Giocatore::BLU ? c->coloreBlu : c->coloreRosso, 0.2f);
   }
   if (c) c->Turno(turno);
   CambiaStato(StatoDelGioco::Scelta);

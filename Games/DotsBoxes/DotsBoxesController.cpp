@@ -114,12 +114,8 @@ void DotsBoxesController::ExecuteTurnChange() {
   if (c) c->Turno(_currentPlayerTurn);
 
   if (_backgroundTween.get()) _backgroundTween.get()->Cancella();
-  engine::Ref<engine::Camera> cam = _boardCamera;
-  _backgroundTween = PeltoTween::Colore(&gameObject(), _boardCamera->backgroundColor, _currentBackgroundColor, 0.5f)
-                         ->SetOnUpdate([cam](engine::Color col) {
-                           if (engine::Camera* k = cam.get()) k->backgroundColor = col;
-                         })
-                         ->SetOwner(this);
+  if (engine::Camera* cam = _boardCamera.get())
+    _backgroundTween = TingiSfondoTelecamera(cam, cam->backgroundColor, _currentBackgroundColor, 0.5f);
 }
 
 void DotsBoxesController::CheckForEndgame() {

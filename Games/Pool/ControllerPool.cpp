@@ -109,13 +109,7 @@ void ControllerPool::TingiSfondo(Giocatore giocatore, float tempo) {
   Controller* c = controller.get();
   engine::Camera* cam = telecamera.get();
   if (!c || !cam) return;
-  engine::Ref<engine::Camera> ref = telecamera;
-  PeltoTween::Colore(&gameObject(), cam->backgroundColor, giocatore == Giocatore::ROSSO ? c->coloreRosso : c->coloreBlu,
-                     tempo)
-      ->SetOnUpdate([ref](engine::Color colore) {
-        if (engine::Camera* k = ref.get()) k->backgroundColor = colore;
-      })
-      ->SetOwner(this);
+  TingiSfondoTelecamera(cam, cam->backgroundColor, giocatore == Giocatore::ROSSO ? c->coloreRosso : c->coloreBlu, tempo);
 }
 
 void ControllerPool::ScalaIndicatore(float quota, float tempo) {

@@ -124,14 +124,9 @@ void PopItGameController::NewTurn() {
   CurrentPassButton = currentPlayer == CurrentPlayer::red ? redPlayerPassButton : bluePlayerPassButton;
   const Giocatore chi = currentPlayer == CurrentPlayer::red ? Giocatore::ROSSO : Giocatore::BLU;
   if (Controller* c = controller.get()) {
-    engine::Ref<engine::Camera> cam = mainCamera;
-    const engine::Color da = cam ? cam->backgroundColor : engine::Color::white();
-    const engine::Color a = chi == Giocatore::ROSSO ? c->coloreRosso : c->coloreBlu;
-    tweenSfondo_ = PeltoTween::Colore(&gameObject(), da, a, 0.5f)
-                       ->SetOnUpdate([cam](engine::Color k) {
-                         if (engine::Camera* m = cam.get()) m->backgroundColor = k;
-                       })
-                       ->SetOwner(this);
+    if (engine::Camera* cam = mainCamera.get())
+      tweenSfondo_ = TingiSfondoTelecamera(cam, cam->backgroundColor, chi == Giocatore::ROSSO ? c->coloreRosso : c->coloreBlu,
+                                           0.5f);
     engine::Ref<Controller> rc = controller;
     PeltoTween::DelayedCall(&gameObject(), [rc, chi] {
       if (Controller* k = rc.get()) k->Turno(chi);

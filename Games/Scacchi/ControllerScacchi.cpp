@@ -123,13 +123,8 @@ void ControllerScacchi::CambiaTurno() {
   Controller* c = controller.get();
   if (c && telecamera) {
     if (run_.tweenSfondo) run_.tweenSfondo->Cancella();
-    engine::Ref<engine::Camera> cam = telecamera;
-    run_.tweenSfondo = PeltoTween::Colore(&gameObject(), telecamera->backgroundColor,
-                                          turno == Giocatore::BLU ? c->coloreBlu : c->coloreRosso, 0.2f)
-                           ->SetOnUpdate([cam](engine::Color colore) {
-                             if (engine::Camera* k = cam.get()) k->backgroundColor = colore;
-                           })
-                           ->SetOwner(this);
+    run_.tweenSfondo = TingiSfondoTelecamera(telecamera.get(), telecamera->backgroundColor,
+                                             turno == Giocatore::BLU ? c->coloreBlu : c->coloreRosso, 0.2f);
   }
   if (c) c->Turno(turno);
   if (!CPU) {

@@ -64,13 +64,7 @@ void ControllerTris::Dopo(float secondi, std::function<void()> azione) {
 }
 
 void ControllerTris::TingiSfondo(const engine::Color& da, const engine::Color& a, float tempo, float ritardo) {
-  engine::Ref<engine::Camera> cam = telecamera;
-  tweenColore = PeltoTween::Colore(&gameObject(), da, a, tempo)
-                    ->SetDelay(ritardo)
-                    ->SetOnUpdate([cam](engine::Color c) {
-                      if (engine::Camera* k = cam.get()) k->backgroundColor = c;
-                    })
-                    ->SetOwner(this);
+  tweenColore = TingiSfondoTelecamera(telecamera.get(), da, a, tempo, ritardo);
 }
 
 void ControllerTris::Inizia() {

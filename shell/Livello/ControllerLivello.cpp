@@ -4,6 +4,7 @@
 
 #include "PeltoFramework/Tween/PeltoTween.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "shell/Controller/Controller.h"
 
 namespace Quorvane::Vessaros {
@@ -149,6 +150,18 @@ void ControllerLivello::Reflect(engine::Reflector<ControllerLivello>& r) {
                 differenzaDiPunteggioPerEstremiDifficolta, intervalloDifficoltaEasy, intervalloDifficoltaMedium,
                 intervalloDifficoltaHard, difficoltaCalcolata, difficoltaCalcolataInversa);
   r.Method("Inizializza", &ControllerLivello::Inizializza);
+}
+
+Tween::Ptr ControllerLivello::TingiSfondoTelecamera(engine::Camera* camera, const engine::Color& da,
+                                                   const engine::Color& a, float secondi, float ritardo) {
+  if (!camera) return nullptr;
+  engine::Ref<engine::Camera> ref(camera);
+  return PeltoTween::Colore(&gameObject(), da, a, secondi)
+      ->SetDelay(ritardo)
+      ->SetOnUpdate([ref](engine::Color k) {
+        if (engine::Camera* c = ref.get()) c->backgroundColor = k;
+      })
+      ->SetOwner(this);
 }
 
 bool ControllerLivello::RifiutaTemplate(const std::string& tipo, const std::string& errore) {

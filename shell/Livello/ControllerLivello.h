@@ -25,11 +25,16 @@
 #include <string>
 
 #include "PeltoFramework/Base/Giocatore.h"
+#include "PeltoFramework/Tween/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"
 #include "shared/Models/GameFinishedState.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace Quorvane::Vessaros {
 
@@ -94,6 +99,12 @@ class ControllerLivello : public engine::Component {
   // ---- blue's controls ----
   void SetControlliCPU();  // hidden against the computer, shown for two people
   void SetControlliCPU(bool valore);
+
+  // ---- the turn's colour ----
+  // Tweens `camera`'s background from `da` to `a` over `secondi` after `ritardo`, as a tween of
+  // this game (it goes when the game closes). Null without a camera.
+  Tween::Ptr TingiSfondoTelecamera(engine::Camera* camera, const engine::Color& da, const engine::Color& a, float secondi,
+                                   float ritardo = 0);
 
   // ---- a template that cannot be played ----
   // With a non-empty `errore`: logs "<tipo>: <errore>" as an error, asks the shell to close the

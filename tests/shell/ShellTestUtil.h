@@ -70,6 +70,16 @@ class ShellTest : public ::testing::Test {
     return n;
   }
 
+  // What a refused template must lead to: its error logged once, no input, no countdown, and the
+  // shell back at the menu with no game.
+  void VerificaRifiuto(const std::string& messaggio, const ControllerLivello& k) {
+    EXPECT_EQ(ContaLog(messaggio), 1) << Registro();
+    EXPECT_FALSE(k.canTap);
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+    EXPECT_FALSE(c->scenaAttiva);
+    EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  }
+
   // A copy of the entry's real template, damaged by `guasta` before it comes alive (it is made
   // under an inactive holder), then woken as the shell's running game. Null when the template
   // or its controller is missing.

@@ -400,11 +400,7 @@ TEST_P(BowlingTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   caso.guasta(k);
   c->scenaAttiva = g;
   supporto->SetActive(true);
-  EXPECT_EQ(ContaLog(std::string("ControllerBowling: ") + caso.messaggio), 1) << Registro();
-  EXPECT_FALSE(k.canTap);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  VerificaRifiuto(std::string("ControllerBowling: ") + caso.messaggio, k);
   engine::Destroy(supporto);
 }
 

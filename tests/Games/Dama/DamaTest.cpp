@@ -594,11 +594,7 @@ TEST_P(DamaTemplateTest, ABadTemplateIsRefusedByNameAndTheGameCloses) {
   if (caso.conSuoni) t.suonoMosso.push_back(nullptr);
   c->scenaAttiva = g;
   g->SetActive(true);
-  EXPECT_EQ(ContaLog(std::string("ControllerDama: ") + caso.messaggio), 1) << Registro();
-  EXPECT_FALSE(t.canTap);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  VerificaRifiuto(std::string("ControllerDama: ") + caso.messaggio, t);
 }
 
 INSTANTIATE_TEST_SUITE_P(

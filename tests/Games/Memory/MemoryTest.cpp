@@ -322,11 +322,7 @@ TEST_P(MemoryTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
   auto* k = AvviaGuasto<MemoryController>("06_MEMORY", caso.guasta);
   ASSERT_NE(k, nullptr);
-  EXPECT_EQ(ContaLog(std::string("MemoryController: ") + caso.messaggio), 1) << Registro();
-  EXPECT_FALSE(k->canTap);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  VerificaRifiuto(std::string("MemoryController: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -550,11 +550,7 @@ TEST_P(PoolTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   caso.guasta(k);
   c->scenaAttiva = g;
   g->SetActive(true);
-  EXPECT_EQ(ContaLog(std::string("ControllerPool: ") + caso.messaggio), 1) << Registro();
-  EXPECT_FALSE(k.canTap);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  VerificaRifiuto(std::string("ControllerPool: ") + caso.messaggio, k);
 }
 
 INSTANTIATE_TEST_SUITE_P(

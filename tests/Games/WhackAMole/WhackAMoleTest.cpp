@@ -339,11 +339,7 @@ TEST_P(WhackAMoleTemplateTest, ABadTemplateIsRefusedByNameAndTheGameCloses) {
   }
   c->scenaAttiva = g;
   g->SetActive(true);
-  EXPECT_EQ(ContaLog(std::string("ControllerWhackAMole: ") + caso.messaggio), 1) << Registro();
-  EXPECT_FALSE(w.canTap);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  VerificaRifiuto(std::string("ControllerWhackAMole: ") + caso.messaggio, w);
 }
 
 INSTANTIATE_TEST_SUITE_P(
