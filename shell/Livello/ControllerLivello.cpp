@@ -165,7 +165,8 @@ Tween::Ptr ControllerLivello::TingiSfondoTelecamera(engine::Camera* camera, cons
 }
 
 bool ControllerLivello::RifiutaTemplate(const std::string& tipo, const std::string& errore) {
-  if (errore.empty()) return false;
+  templateAccettato = errore.empty();
+  if (templateAccettato) return false;
   engine::LogError(tipo + ": " + errore);
   if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
     controller = engine::Ref<Controller>(c);

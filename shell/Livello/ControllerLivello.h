@@ -110,13 +110,19 @@ class ControllerLivello : public engine::Component {
   // With a non-empty `errore`: logs "<tipo>: <errore>" as an error, asks the shell to close the
   // game (no countdown starts) and returns true, so the caller's creation step returns at once:
   //   void Awake() override { if (RifiutaTemplate("ControllerTris", ErroreTemplate())) return; ... }
+  // With an empty `errore` it returns false and marks the template accepted (templateAccettato),
+  // which a game's per-frame and input code checks before using what the checks guarded.
   bool RifiutaTemplate(const std::string& tipo, const std::string& errore);
+  bool TemplateAccettato() const { return templateAccettato; }
 
   // ---- single-player end ----
   void GameFinishedSingle(GameFinishedState gameFinishedState, bool canShowRatePopup, float delay = 0,
                           bool showAnimation = true);
 
   static void Reflect(engine::Reflector<ControllerLivello>& r);
+
+ private:
+  engine::ResetOnCopy<bool> templateAccettato = false;  // RifiutaTemplate passed it
 };
 
 }  // namespace Quorvane::Vessaros
