@@ -4,6 +4,7 @@
 // touchable shape under it (an ITouchable beside a collider: the sabres' touch areas). Fingers on
 // the in-game interface are left to it.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"

@@ -5,6 +5,7 @@
 
 #include "Games/Duell/FruitSplashColor.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {

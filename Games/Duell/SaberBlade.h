@@ -6,6 +6,7 @@
 // blade glow in `_successAnimationColor`; PlayResetAnimation brings back its normal colour.
 #include "Games/Duell/ICutter.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"

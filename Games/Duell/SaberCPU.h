@@ -11,6 +11,7 @@
 // on its sabre would; a new item replaces a decision still waiting, and a sabre still busy drops it.
 #include "PeltoFramework/Base/Giocatore.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"
 

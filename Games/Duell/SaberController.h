@@ -9,6 +9,7 @@
 #include "Games/Duell/SaberCutAnimation.h"
 #include "Games/Duell/SaberResetAnimation.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 

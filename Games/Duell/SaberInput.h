@@ -3,6 +3,7 @@
 // Touch), which raises OnTouched. With the shape off the sabre takes no touch.
 #include "Games/Duell/ITouchable.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 

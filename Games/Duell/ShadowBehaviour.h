@@ -2,6 +2,7 @@
 // A shadow that follows an object at the offset it had before the first frame, turned as the
 // object is (after the frame's own moves).
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"
 
