@@ -340,9 +340,9 @@ TEST_F(DuellTest, TheComputersReactionAndJudgementFollowTheDifficulty) {
     EXPECT_LT(reazione, reazionePrecedente) << "a higher difficulty reacts faster";
     reazionePrecedente = reazione;
     // Its chance of judging an item right, with the authored ranges of the setting.
-    k->_blueSaberCPU->_recognitionPercentageOnEasy = {0.55f, 0.75f};
+    k->_blueSaberCPU->_recognitionPercentageOnEasy = {0.6f, 0.8f};
     k->_blueSaberCPU->_recognitionPercentageOnMedium = {0.75f, 0.9f};
-    k->_blueSaberCPU->_recognitionPercentageOnHard = {0.88f, 0.97f};
+    k->_blueSaberCPU->_recognitionPercentageOnHard = {0.9f, 1.0f};
     const float giudizio = cpu.GetRecognitionPercentageValue();
     EXPECT_GT(giudizio, giudizioPrecedente) << "a higher difficulty judges better";
     giudizioPrecedente = giudizio;
