@@ -392,15 +392,19 @@ def template():
             node("Telecamera", [{"type": "Camera", "orthographic": True, "orthographicSize": 10,
                                  "backgroundColor": "#F4F1EA", "depth": 0, "farClipPlane": 200},
                                 {"type": "AudioListener"}], pos=[0, 0, -60]),
-            node("UICanvas", None, [
+            # The level's UI canvas: a world canvas of 1125 x 2000 canvas pixels at 100 pixels a unit
+            # (the camera's 11.25 x 20 units); the board reads its scale and the fly-in its corners.
+            node("UICanvas", [{"type": "Canvas", "renderMode": "WorldSpace"},
+                              {"type": "CanvasScaler", "referencePixelsPerUnit": 100}], [
                 node("LevelBackgrounds", None, [node("Chapter%02d" % c, [sprite("TapMatch/Backgrounds/Chapter%02d" % c, -10)],
-                                                     active=(c == 1)) for c in range(1, 14)], pos=[0, 0, 20]),
-                node("BoardAnchor", pos=[0, board_anchor_y, 0]),
-            ]),
+                                                     active=(c == 1)) for c in range(1, 14)], pos=[0, 0, 2000],
+                     scale=[100, 100, 100]),
+                node("BoardAnchor", pos=[0, board_anchor_y * 100, 0]),
+            ], scale=[0.01, 0.01, 0.01], rect={"sizeDelta": [1125, 2000]}),
             node("LevelView", [
                 {"type": NS + "Levels.View.LevelView", "uiCanvasGameObject": {"ref": "UICanvas"},
                  "uiPositionGameObject": {"ref": "UICanvas/BoardAnchor"}, "boardCamera": {"ref": "Telecamera"},
-                 "canvasWorldSize": [11.25, 20], "tileSelectedSounds": [{"asset": "Suoni/Tap"}, {"asset": "Suoni/Pop"}],
+                 "tileSelectedSounds": [{"asset": "Suoni/Tap"}, {"asset": "Suoni/Pop"}],
                  "tileSelectedVolume": 0.7, "layerFlyInAudioClip": {"asset": "Suoni/Swoosh"}, "layerFlyInVolume": 0.5},
                 {"type": "Quorvane.Shared.Views.CoroutineQueueComponent"},
             ], [
