@@ -2,7 +2,9 @@
 """Writes the tile-matching game's template (Resources/64_TAPMATCH.json) and its SVG art
 (Resources/TapMatch/...): 13 chapter tile sets with as many icons as each chapter deals (12 in
 chapters 1-2, 16 in 3-5, 20 in 6-13), tile faces, the tray, the chapter backgrounds, the power
-buttons, the tutorial pointer and bubble. Run from the repository root; the output is committed."""
+buttons, the tutorial pointer and bubble. The animations the template's animators play (power
+buttons, tutorial steps, pointer) are authored by hand in Resources/TapMatch/Animations/. Run from
+the repository root; the output is committed."""
 import json
 import math
 import os
@@ -263,8 +265,12 @@ def tile_sets():
     return sets
 
 
+def animator(controller):
+    return {"type": "Animator", "runtimeAnimatorController": {"asset": "TapMatch/Animations/" + controller}}
+
+
 def tutorial_step(bubble_text, bubble_pos, pointer_pos):
-    return node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}], [
+    return node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}, animator("TutorialStep")], [
         node("Overlay", [sprite("TapMatch/Dim", 50)], pos=[0, 0, 0], scale=[12, 21, 1]),
         node("SpeechBubbleHolder", None, [
             node("Bubble", [sprite("TapMatch/Bubble", 60)]),
@@ -273,14 +279,15 @@ def tutorial_step(bubble_text, bubble_pos, pointer_pos):
                           tr(bubble_text)],
                  pos=[0, 0, -0.01]),
         ], pos=bubble_pos),
-        node("PointerHolder", None, [node("Pointer", [sprite("TapMatch/Pointer", 150)])], pos=pointer_pos),
+        node("PointerHolder", None, [node("Pointer", [sprite("TapMatch/Pointer", 150), animator("Pointer")])], pos=pointer_pos),
     ])
 
 
 def power_button(name, kind, picture, x):
     return ui(name, [0.5, 0], [170, 170], [x, 365], [{"type": NS + "Game.View." + kind}], [
         ui("PowerButton", [0.5, 0.5], [170, 170], [0, 0],
-           [image("TapMatch/PowerButton", raycast=True), {"type": "Button"}, {"type": "ButtonExtension"}], [
+           [image("TapMatch/PowerButton", raycast=True), {"type": "Button"}, {"type": "ButtonExtension"},
+            animator("PowerButton")], [
                ui("Available", [0.5, 0.5], [170, 170], [0, 0], None, [
                    ui("Picture", [0.5, 0.5], [100, 100], [0, 0], [image("TapMatch/" + picture)]),
                    ui("Free", [0.5, 0.5], [110, 55], [40, 62], [image("TapMatch/BadgeFree")],
@@ -353,7 +360,7 @@ def template():
         node("PowerCompleteTutorial", [{"type": NS + "Tutorials.PowerCompleteTutorialView"}],
              [power_step("Complete: tiles fly in\nto finish a triple")]),
         node("FirstTimeLoseTutorial", [{"type": NS + "Tutorials.FirstTimeLoseTutorialView"}], [
-            node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}], [
+            node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}, animator("TutorialCard")], [
                 node("HoleHolder", None, [node("Hole", [sprite("TapMatch/Hole", 51)])], pos=[0, 0, -30]),
                 node("Overlay", [sprite("TapMatch/Dim", 50)], pos=[0, 0, -29], scale=[12, 21, 1]),
                 ui("SpeechBubbleHolder", [0.5, 0.5], [0, 0], [0, 0], [
