@@ -5,7 +5,7 @@
 #   torneo.sh EXE SCRIPT OUTDIR
 # Checks the log (three decided games, no forced end, every press found its button, no error)
 # and leaves OUTDIR/torneo_intervallo.png (after the first game), OUTDIR/torneo_risultato.png and
-# OUTDIR/torneo_menu.png (the menu afterwards). The run is deterministic for its seed, and seed 34
+# OUTDIR/torneo_menu.png (the menu afterwards). The run is deterministic for its seed, and seed 48
 # draws three games that end within the script's windows from today's playable games; when the
 # catalogue changes, genera_torneo.py writes the script and another seed may be needed.
 set -euo pipefail
@@ -15,7 +15,7 @@ trap 'rm -rf "$dir"' EXIT
 mkdir -p "$out"
 run() {  # run FRAMES SHOT
   rm -rf "$dir/data"
-  "$exe" --headless --seed 34 --frames "$1" --input-script "$script" --data-dir "$dir/data" \
+  "$exe" --headless --seed 48 --frames "$1" --input-script "$script" --data-dir "$dir/data" \
          --log "$dir/log.txt" --screenshot "$2" > "$dir/out.txt" 2>&1
 }
 run 16200 "$out/torneo_menu.png"
