@@ -3,6 +3,7 @@
 // follows its character each frame (after everything else has moved), its centre kept inside
 // the area so that the view never leaves the yard.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace Quorvane::Vessaros::KingYard {
