@@ -42,6 +42,14 @@ class DiamanteTest : public ShellTest {
     k.TogliTeca();
     return h.RunUntil([&] { return !k.isTogliendoTeca; }, 1);
   }
+  // A game between two people whose case the test slides away, with the random wait put off:
+  // null when it does not get there.
+  ControllerDiamante* TecaTolta() {
+    ControllerDiamante* k = Avvia(false);
+    if (!k || !Pronto(*k)) return nullptr;
+    k->sogliaAlzaTeca = 1000;
+    return Togli(*k) ? k : nullptr;
+  }
   // Plays until the game is won: the quick player reaches the moment the case starts to slide.
   bool Gioca(ControllerDiamante& k, Giocatore veloce, double secondi = 60) {
     return h.RunUntil([&] {
@@ -129,11 +137,8 @@ TEST_F(DiamanteTest, AReachWhileTheCaseIsOnStrikesTheGlassAndComesBackSlowly) {
 }
 
 TEST_F(DiamanteTest, WithBothHandsReachingTheFirstToArriveTakesTheDiamond) {
-  ControllerDiamante* k = Avvia(false);
+  ControllerDiamante* k = TecaTolta();
   ASSERT_NE(k, nullptr);
-  ASSERT_TRUE(Pronto(*k));
-  k->sogliaAlzaTeca = 1000;
-  ASSERT_TRUE(Togli(*k));
   ManoDiamante& r = Mano(*k, Giocatore::ROSSO);
   ManoDiamante& b = Mano(*k, Giocatore::BLU);
   h.FingerDown(1, kDitoBlu);
@@ -165,11 +170,8 @@ TEST_F(DiamanteTest, WithBothHandsReachingTheFirstToArriveTakesTheDiamond) {
 }
 
 TEST_F(DiamanteTest, AfterAPointTapsAreRefusedFromTheCasesReturnUntilItIsOn) {
-  ControllerDiamante* k = Avvia(false);
+  ControllerDiamante* k = TecaTolta();
   ASSERT_NE(k, nullptr);
-  ASSERT_TRUE(Pronto(*k));
-  k->sogliaAlzaTeca = 1000;
-  ASSERT_TRUE(Togli(*k));
   ManoDiamante& r = Mano(*k, Giocatore::ROSSO);
   ManoDiamante& b = Mano(*k, Giocatore::BLU);
   Tocca(Giocatore::ROSSO);
