@@ -5,6 +5,9 @@
 
 #include "PeltoFramework/Libreria/LettoreVideo.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/runtime/Services.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Text.h"
@@ -116,22 +119,87 @@ TEST_F(HouseAdTest, ClosingRunsTheCallbackAndLeavesNoOpenPanelSoTheBackKeyWorks)
   EXPECT_TRUE(cm->IsToastUscitaAttivo());
 }
 
-TEST_F(HouseAdTest, TheNextOpeningResumesAtTheFrameOfTheLastCloseWhicheverVideoItIs) {
-  Interruttore(true);
+// The panel as the menu scene authors it: each block's clip plays on its video image, and the next
+// opening, whichever clip it shows, resumes at the frame the last one was closed at.
+class AuthoredHouseAdTest : public ShellTest {
+ protected:
+  AuthoredHouseAdTest() {
+    using namespace Quorvane;
+    auto& container = Shared::Models::Container::instance();
+    container.RegisterSingleton<Shared::Models::RemoteConfigBase, Vessaros::Models::RemoteConfigModel>();
+    container.RegisterSingleton<Vessaros::Models::RemoteConfigModel, Vessaros::Models::RemoteConfigModel>();
+    ad = dynamic_cast<MenuHouseAd*>(c->controllerMenu->menuHouseAd.get());
+  }
+  // The image of the block that holds `player`.
+  static engine::RawImage* Immagine(LettoreVideo* player) {
+    engine::Transform* video = player ? player->gameObject().transform().Find("Video") : nullptr;
+    return video ? video->gameObject().GetComponent<engine::RawImage>() : nullptr;
+  }
+  // Frame `n` of the delivered clip `risorsa`, as the decoder gives it.
+  static std::vector<engine::Color32> Fotogramma(const std::string& risorsa, long n) {
+    std::string errore;
+    auto d = engine::VideoDecoder::Open(engine::Resources::FilePath(risorsa, ".webm"), engine::VideoLimits{}, &errore);
+    std::vector<engine::Color32> px;
+    int64_t indice = 0;
+    if (d && d->Seek(n, &errore)) d->Next(px, indice, &errore);
+    return px;
+  }
+  static double Distanza(const std::vector<engine::Color32>& a, const std::vector<engine::Color32>& b) {
+    if (a.empty() || a.size() != b.size()) return 1e9;
+    double somma = 0;
+    for (size_t i = 0; i < a.size(); ++i) somma += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b);
+    return somma / static_cast<double>(a.size());
+  }
+  void Chiudi() {
+    ad->closeButton->SetActive(true);
+    ad->ClosePressed();
+    h.RunFor(0.5);
+  }
+  MenuHouseAd* ad = nullptr;
+};
+
+TEST_F(AuthoredHouseAdTest, TheNextOpeningResumesAtTheFrameOfTheLastCloseWhicheverClipItIs) {
+  ASSERT_TRUE(ad);
+  Models::RemoteConfigModel::instance()->crossPromoNembrio = true;
   ad->Open(5, nullptr);
-  h.RunFor(0.2);
-  ASSERT_TRUE(ad->videoPlayer->isPrepared()) << Registro();
-  ad->videoPlayer->Seek(240);
-  ad->videoPlayer->Pause();
-  ad->closeButton->SetActive(true);
-  ad->ClosePressed();
-  EXPECT_EQ(ad->videoPlayerFrameOnClose, 240);
-  h.RunFor(0.5);
+  h.RunFor(1);
+  LettoreVideo* nembrio = ad->videoPlayer.get();
+  ASSERT_EQ(nembrio, ad->nembrioVideoPlayer.get()) << "the sibling's clip first";
+  ASSERT_TRUE(nembrio->isPlaying()) << Registro();
+  EXPECT_EQ(nembrio->frameCount(), 300);
+  EXPECT_NEAR(nembrio->frame(), 30, 2) << "a second into the clip";
+  ASSERT_TRUE(Immagine(nembrio));
+  EXPECT_EQ(Immagine(nembrio)->texture, nembrio->texture()) << "the clip shows, not its still";
+  nembrio->Seek(240);
+  Chiudi();
+  EXPECT_GE(ad->videoPlayerFrameOnClose, 240);
+  EXPECT_LE(ad->videoPlayerFrameOnClose, 241);
+  const long chiuso = static_cast<long>(ad->videoPlayerFrameOnClose);
+
+  // The other clip takes up at that frame.
   ad->Open(5, nullptr);
-  ASSERT_EQ(ad->videoPlayer.get(), ad->calmirtoVideoPlayer.get());
   h.RunFor(0.1);
-  EXPECT_GE(ad->videoPlayer->frame(), 240);
-  EXPECT_LT(ad->videoPlayer->frame(), 245);
+  LettoreVideo* calmirto = ad->videoPlayer.get();
+  ASSERT_EQ(calmirto, ad->calmirtoVideoPlayer.get());
+  ASSERT_TRUE(calmirto->isPrepared()) << Registro();
+  const long f = calmirto->frame();
+  EXPECT_GE(f, chiuso);
+  EXPECT_LT(f, chiuso + 5);
+  ASSERT_EQ(Immagine(calmirto)->texture, calmirto->texture());
+  const auto& mostrato = calmirto->texture()->pixels();
+  EXPECT_LT(Distanza(mostrato, Fotogramma("Promozione/VideoCalmirto", f)), 4) << "Calmirto's frame " << f;
+  EXPECT_GT(Distanza(mostrato, Fotogramma("Promozione/VideoNembrio", f)), 20) << "not Nembrio's";
+  Chiudi();
+
+  // Switched off, every opening is the first app's, and it too resumes where it was closed.
+  Models::RemoteConfigModel::instance()->crossPromoNembrio = false;
+  const long ultimo = static_cast<long>(ad->videoPlayerFrameOnClose);
+  ad->Open(5, nullptr);
+  h.RunFor(0.1);
+  EXPECT_EQ(ad->videoPlayer.get(), ad->calmirtoVideoPlayer.get());
+  EXPECT_GE(ad->videoPlayer->frame(), ultimo);
+  EXPECT_LT(ad->videoPlayer->frame(), ultimo + 5);
+  EXPECT_EQ(ContaLog("LettoreVideo"), 0) << Registro();
 }
 
 class CrossPromotionTest : public HouseAdTest {
