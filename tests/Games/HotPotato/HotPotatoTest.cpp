@@ -329,6 +329,16 @@ TEST_F(HotPotatoTest, MidGamePicture) {
   const char* dove = std::getenv("HOTPOTATO_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/hotpotato.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Every character in its player's colour where it stands, and the potato where it flies.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = TelecameraGioco();
+  for (const auto& ch : p->characters) {
+    const bool rosso = ch->color == Giocatore::ROSSO;
+    EXPECT_GT(QuotaIntorno(px, ch->transform().position(), 0.6f, rosso ? Rosso : Blu, cam), 0.25f) << ch->gameObject().name;
+    EXPECT_LT(QuotaIntorno(px, ch->transform().position(), 0.6f, rosso ? Blu : Rosso, cam), 0.1f) << ch->gameObject().name;
+  }
+  const auto patata = [](engine::Color32 c) { return c.r > c.b + 50 && c.g > c.b + 20 && c.r < 250; };
+  EXPECT_GT(QuotaIntorno(px, p->ball->transform().position(), 0.25f, patata, cam), 0.4f) << "the potato";
   engine::RenderSystem::Shutdown();
 }
 

@@ -635,6 +635,24 @@ TEST_F(PoolTest, MidGamePicture) {
   engine::RenderSystem::RequestFrame();
   h.Step();
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Every object ball on the table in its colour where it lies, and the felt between them.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = t->telecamera.get();
+  const auto nero = [](engine::Color32 c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+  const auto feltro = [](engine::Color32 c) { return c.g > c.r + 30 && c.g > c.b + 20; };
+  for (const auto& ref : t->listaPalle) {
+    const engine::Rigidbody2D& rb = *ref;
+    if (!InGioco(rb)) continue;
+    SCOPED_TRACE(rb.gameObject().name);
+    const engine::Vector3 p{rb.position().x, rb.position().y, 0};
+    switch (rb.GetComponent<TagPallaBiliardo>()->tipoPalla) {
+      case T::ROSSA: EXPECT_GT(QuotaIntorno(px, p, 0.25f, Rosso, cam), 0.5f); break;
+      case T::BLU: EXPECT_GT(QuotaIntorno(px, p, 0.25f, Blu, cam), 0.5f); break;
+      case T::NERA: EXPECT_GT(QuotaIntorno(px, p, 0.35f, nero, cam), 0.3f); break;
+      default: break;  // the cue ball, under the aim
+    }
+  }
+  EXPECT_GT(QuotaIntorno(px, {5, -10, 0}, 1.0f, feltro, cam), 0.9f) << "the felt";
   h.FingerUp(0);
   h.Step();
   engine::RenderSystem::Shutdown();
