@@ -226,6 +226,12 @@ TEST_P(BowlingFrame, AFramePlayedWithSetPins) {
   ASSERT_TRUE(Pronto());
   EXPECT_EQ(t->tiro, 0);
   EXPECT_EQ(t->NumeroBirilliInPiedi(), 10) << "every pin set back for blue";
+  // Set down by code, the pins are released at rest: none moves afterwards.
+  std::vector<Vector3> posti;
+  for (const auto& b : t->birilli) posti.push_back(b->transform().position());
+  h.RunFor(0.5);
+  for (size_t i = 0; i < posti.size(); ++i)
+    EXPECT_LT(Vector3::Distance(t->birilli[i]->transform().position(), posti[i]), 0.01f) << "pin " << i;
   const engine::Color striscia = t->materialeStrisciaBirilli->GetColor("_Color");
   EXPECT_NEAR(striscia.r, c->coloreBlu.r, 1e-3);
   EXPECT_NEAR(striscia.g, c->coloreBlu.g, 1e-3);
