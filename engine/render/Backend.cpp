@@ -55,7 +55,10 @@ std::unique_ptr<Backend> Backend::Create(const RenderOptions& o, std::string* er
     // The renderer only shows the finished frame: one streamed texture copied to the window.
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!b->renderer_) {
+      LogWarning(std::string("No accelerated renderer for the window (") + SDL_GetError() + "); SDL's software one shows the frames");
+      b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!b->renderer_) {
       if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
       return nullptr;

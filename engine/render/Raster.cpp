@@ -367,10 +367,10 @@ bool Rasterizer::Rect(const DrawList::Vertex* v, const int* ix, const RasterText
     return true;  // wholly clipped
   const uint32_t color = Premultiply(a.r, a.g, a.b, a.a);
   if (a.a == 0) return true;
-  const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
-  const int dw = static_cast<int>(fx1) - x0, dh = static_cast<int>(fy1) - y0;
-  const int vx0 = std::max(x0, cx0_), vx1 = std::min(x0 + dw, cx1_);
-  const int vy0 = std::max(y0, cy0_), vy1 = std::min(y0 + dh, cy1_);
+  int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+  int dw = static_cast<int>(fx1) - x0, dh = static_cast<int>(fy1) - y0;
+  int vx0 = std::max(x0, cx0_), vx1 = std::min(x0 + dw, cx1_);
+  int vy0 = std::max(y0, cy0_), vy1 = std::min(y0 + dh, cy1_);
   const size_t W = static_cast<size_t>(target_->w);
   if (!tex || tex->px.empty()) {
     Span sp{};
@@ -386,9 +386,23 @@ bool Rasterizer::Rect(const DrawList::Vertex* v, const int* ix, const RasterText
   const int sy = std::clamp(static_cast<int>(std::lround(v0 * static_cast<float>(tex->h))), 0, tex->h - 1);
   const int sw = std::clamp(static_cast<int>(std::lround(u1 * static_cast<float>(tex->w))) - sx, 1, tex->w - sx);
   const int sh = std::clamp(static_cast<int>(std::lround(v1 * static_cast<float>(tex->h))) - sy, 1, tex->h - sy);
+  // A picture drawn within a pixel of its own size is copied texel for pixel, centred where the
+  // quad is: as sharp as it was made, and far cheaper than resampling it.
+  const float ew = std::fabs(c.x - a.x), eh = std::fabs(b.y - a.y);
+  if ((sw != dw || sh != dh) && std::fabs(ew - static_cast<float>(sw)) <= 0.75f && std::fabs(eh - static_cast<float>(sh)) <= 0.75f) {
+    x0 = static_cast<int>(std::lround((a.x + c.x) * 0.5f - static_cast<float>(sw) * 0.5f));
+    y0 = static_cast<int>(std::lround((a.y + b.y) * 0.5f - static_cast<float>(sh) * 0.5f));
+    dw = sw;
+    dh = sh;
+    vx0 = std::max(x0, cx0_);
+    vx1 = std::min(x0 + dw, cx1_);
+    vy0 = std::max(y0, cy0_);
+    vy1 = std::min(y0 + dh, cy1_);
+  }
+  const int n = vx1 - vx0;
+  if (n <= 0 || vy1 <= vy0) return true;
   const size_t stride = static_cast<size_t>(tex->w) + 2;
   const uint32_t* texels = tex->px.data() + stride + 1;  // texel (0, 0)
-  const int n = vx1 - vx0;
   if (sw == dw && sh == dh) {  // one texel per pixel
     for (int y = vy0; y < vy1; ++y) {
       if (!Mine(y)) continue;
