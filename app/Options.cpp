@@ -33,7 +33,6 @@ std::string Joined(const std::vector<std::string>& items) {
 const char* Usage() {
   return "usage: ludoverra [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
          "                 [--input-script FILE] [--log FILE] [--seed N] [--scene NAME] [--set key=value]\n"
-         "                 [--game ID [--vs-cpu LEVEL | --difficulty LEVEL]] [--list-games]\n"
          "                 [--game ID [--vs-cpu Easy|Medium|Hard | --difficulty Easy|Medium|Hard]] [--list-games]";
 }
 

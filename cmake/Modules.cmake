@@ -16,6 +16,11 @@
 # reaches, each module once, whole: a component that only registers itself from a static
 # initialiser is never dropped, a module reached by several paths is linked once, and start-up
 # pays no dynamic loading and no symbol relocations for the module layout.
+#
+# With LUDO_SHARED_MODULES (the sanitizer and debug presets, which build the tests) each module is
+# a shared library instead, loaded whole with its static initialisers: sixty test programs then
+# share one copy of every module instead of each linking all of them, which keeps the test build's
+# size and link time in proportion to what changed. The shipped build (Release) keeps the objects.
 
 get_filename_component(LUDO_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
@@ -90,6 +95,10 @@ function(ludo_link target scope)
     endif()
   endforeach()
   ludo_module_closure(all ${mods})
+  if(LUDO_SHARED_MODULES)
+    # A module a program reaches only for its registrations is loaded all the same.
+    target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+  endif()
   target_link_libraries(${target} ${scope} ${all} ${other})
 endfunction()
 
@@ -101,7 +110,14 @@ function(ludo_module name)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "// no sources yet\n")
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
-  add_library(${name} OBJECT ${srcs})
+  if(LUDO_SHARED_MODULES)
+    add_library(${name} SHARED ${srcs})
+    # No <name>_EXPORTS define: the compile lines stay those of the object build, so a compiler
+    # cache serves both.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+  else()
+    add_library(${name} OBJECT ${srcs})
+  endif()
   set_property(GLOBAL APPEND PROPERTY LUDO_MODULES ${name})
   set(own "")
   foreach(d ${M_DEPS} ${M_PRIVATE_DEPS})

@@ -1,6 +1,7 @@
 #include "Games/AirHockey/ControllerHockey.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Games/AirHockey/HockeyPaddle.h"
 #include "Games/AirHockey/Puck.h"
@@ -44,6 +45,8 @@ std::string ControllerHockey::ErroreTemplate() const {
   if (punteggioPerVincere <= 0) return "punteggioPerVincere must be above 0, found " + std::to_string(punteggioPerVincere);
   if (Limite(Sinistra) >= Limite(Destra) || Limite(Basso) >= Limite(Centro) || Limite(Centro) >= Limite(Alto))
     return "limitiCampo must run left < right and bottom < centre < top";
+  // The goal test and the computer split the halves at y = 0.
+  if (std::abs(Limite(Centro)) > 1e-3f) return "limitiCampo[4] (the centre line) must lie at y = 0";
   return {};
 }
 

@@ -55,6 +55,9 @@ std::string BlockPuzzleController::ErroreTemplate() const {
   if (!gridParent) return "gridParent is missing";
   if (!piecePrefab) return "piecePrefab (the piece template) is missing";
   if (!piecePrefab->tilePrefab) return "piecePrefab needs a tilePrefab (the tile template)";
+  // No press lies closer than 0 to a piece's centre, and cells of size 0 or less cannot be drawn.
+  if (!(piecePrefab->touchRadius > 0)) return "piecePrefab.touchRadius must be above 0";
+  if (!(maxScale > 0)) return "maxScale must be above 0";
   if (!left || !middle || !right) return "left, middle and right (the spawn places) are needed";
   if (!frameBottom) return "frameBottom is missing";
   if (!frame) return "frame is missing";
@@ -94,7 +97,6 @@ std::string BlockPuzzleController::ErroreTemplate() const {
 void BlockPuzzleController::Awake() {
   instance = this;
   if (RifiutaTemplate("BlockPuzzleController", ErroreTemplate())) return;
-  run_.ready = true;
   if (!ScoreController::instance) ScoreController::instance = gameObject().GetComponentInChildren<ScoreController>(true);
   ControllerLivello::Awake();
   MigrateOldData();

@@ -186,7 +186,6 @@ class BlockPuzzleController : public ControllerLivello {
 
  private:
   struct Run {
-    bool ready = false;           // the template passed its checks
     bool gameOverShown = false;   // the game-over panel is up
     bool gameOverPending = false; // a game-over test is waiting its 0.2 s
     bool reported = false;        // the end went to the shell

@@ -74,6 +74,10 @@ std::string ControllerBowling::ErroreTemplate() const {
   if (!(intervalloPotenzaLancio.x > 0) || !(intervalloPotenzaLancio.x <= intervalloPotenzaLancio.y))
     return "intervalloPotenzaLancio must run from above 0 to at least its minimum";
   if (!(velocitaRaggiuntaMassima > 0)) return "velocitaRaggiuntaMassima must be above 0";
+  // The push is what brings a rolling ball to the end line; the caps are the bounds of clamps.
+  if (!(spintaCostante > 0)) return "spintaCostante must be above 0";
+  if (!(potenzaEffettoMassima >= 0)) return "potenzaEffettoMassima must not be negative";
+  if (!(massimaAmpiezzaOrizzontale >= 0)) return "massimaAmpiezzaOrizzontale must not be negative";
   if (matchNecessari <= 0) return "matchNecessari must be above 0, found " + std::to_string(matchNecessari);
   if (!(fugaSinistra->position().x < fugaDestra->position().x)) return "fugaSinistra must lie left of fugaDestra";
   if (!(lineaLancio->position().z < lineaFineLancio->position().z))
@@ -220,10 +224,13 @@ const engine::Curve& ControllerBowling::PrendiCurvaDifficolta() const {
   return vuota;
 }
 
-void ControllerBowling::LanciaCPU(engine::Vector3 bersaglio) {
+float ControllerBowling::ScartoMiraCPU() const {
   const float m = miraSbagliataCPU ? miraSbagliataCPU->position().x : 0;
-  const float errore = PeltoFramework::Remap(PrendiCurvaDifficolta().Evaluate(engine::Random::value()), 0, 1, -m, m);
-  bersaglio.x += errore;
+  return PeltoFramework::Remap(PrendiCurvaDifficolta().Evaluate(engine::Random::value()), 0, 1, -m, m);
+}
+
+void ControllerBowling::LanciaCPU(engine::Vector3 bersaglio) {
+  bersaglio.x += ScartoMiraCPU();
   engine::Vector3 direzione = bersaglio - PosizionePartenza();
   direzione.y = 0;
   // The unscaled vector is normalised, so the computer's throw never loses its direction.

@@ -98,6 +98,9 @@ class ControllerBowling : public ControllerLivello {
   void Lancia(engine::Vector3 direzione);
   // The computer's throw at `bersaglio`, with its aim error.
   void LanciaCPU(engine::Vector3 bersaglio);
+  // The computer's aiming error along x: the setting's curve of a uniform draw, from -m to m
+  // (m the x of miraSbagliataCPU).
+  float ScartoMiraCPU() const;
   // The aim-spread curve of the difficulty setting (a curve with no keys for none of the three).
   const engine::Curve& PrendiCurvaDifficolta() const;
   // The ball back to its start: at rest, kinematic, sliding in from 10 behind it in 1 s.

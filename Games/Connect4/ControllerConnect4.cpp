@@ -60,15 +60,11 @@ std::string ControllerConnect4::ErroreTemplate() const {
     return "_BoardBackgroudHighlights needs " + std::to_string(kColumns) + " highlights, found " + std::to_string(set);
   if (!(_cameraSize > 0)) return "_cameraSize must be above 0";
   if (!(_pinSpeed > 0)) return "_pinSpeed must be above 0";
-  if (!(_highlightTime >= 0) || !(_changeTurnAnimationDuration >= 0) || !(_waitAfterPinHitsTheBottom >= 0) ||
-      !(_delayBeforeWinnerAnimation >= 0) || !(_delayForEnablingInputAfterTurnAnimation >= 0))
-    return "times must not be negative";
   return {};
 }
 
 void ControllerConnect4::Awake() {
   if (RifiutaTemplate("ControllerConnect4", ErroreTemplate())) return;
-  run_.ready = true;
   ControllerLivello::Awake();
   Controller* c = controller.get();
   if (CPU && c) c->ShowBannerAd();
@@ -107,7 +103,7 @@ void ControllerConnect4::Awake() {
 
 void ControllerConnect4::OnDestroy() {
   StopSearch();
-  if (run_.ready) engine::Physics2D::SetGravity({0, -9.81f});
+  if (TemplateAccettato()) engine::Physics2D::SetGravity({0, -9.81f});
 }
 
 void ControllerConnect4::StopSearch() {
@@ -189,7 +185,7 @@ void ControllerConnect4::ShowFloatingPiece(bool) {
 }
 
 void ControllerConnect4::Update() {
-  if (!run_.ready) return;
+  if (!TemplateAccettato()) return;
   const bool visible = InputBoard->activeSelf() || run_.weAreOnCountDown;
   engine::Vector2 at;
   if (PrimaryPointer(at)) {
@@ -379,6 +375,12 @@ void ControllerConnect4::Reflect(engine::Reflector<ControllerConnect4>& r) {
                 _delayBeforeWinnerAnimation, _delayForEnablingInputAfterTurnAnimation, _gameCamera, InputBoard,
                 _rPiece, _bPiece, _floatingPiece, _winnerLine, _BoardBackgroudHighlights,
                 _pinHittingBottomSoundEffect, _highlightingColumnSoundEffect, _winnerLineSoundEffect, _exitBlocker);
+  r.Limit(&ControllerConnect4::_highlightTime, 0, 10)
+      .Limit(&ControllerConnect4::_changeTurnAnimationDuration, 0, 10)
+      .Limit(&ControllerConnect4::_waitAfterPinHitsTheBottom, 0, 10)
+      .Limit(&ControllerConnect4::_delayBeforeWinnerAnimation, 0, 10)
+      .Limit(&ControllerConnect4::_delayForEnablingInputAfterTurnAnimation, 0, 10)
+      .Limit(&ControllerConnect4::_pinBounciness, 0, 1);
 }
 
 }  // namespace Quorvane::Vessaros::Connect4

@@ -115,7 +115,6 @@ class ControllerConnect4 : public ControllerLivello {
     std::vector<Connect4Board::Cell> winnerEnds;
     std::unique_ptr<Search> search;
     int triggerLayer = -1;
-    bool ready = false;  // the template passed its checks
   };
   engine::ResetOnCopy<Run> run_;
 

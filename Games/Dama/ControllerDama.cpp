@@ -49,7 +49,6 @@ std::string ControllerDama::ErroreTemplate() const {
 
 void ControllerDama::Awake() {
   if (RifiutaTemplate("ControllerDama", ErroreTemplate())) return;
-  run_.pronto = true;
   ControllerLivello::Awake();
   Controller* c = controller.get();
   if (c) {
@@ -156,7 +155,7 @@ void ControllerDama::SegnaPedinaComeObbligatoria(PezzoDama* pezzo) {
 
 void ControllerDama::GeneraPezzi() {
   // Once per game: a second call would stack pieces on the board.
-  if (!run_.pronto || !PrendiTuttiPezzi().empty()) return;
+  if (!TemplateAccettato() || !PrendiTuttiPezzi().empty()) return;
   PoolSystem* pool = poolPezzi.get();
   int rossi = 0, blu = 0;
   for (int y = 0; y < kLato; ++y) {

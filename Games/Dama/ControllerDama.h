@@ -109,7 +109,6 @@ class ControllerDama : public ControllerLivello {
  private:
   struct Run {
     Tween::Ptr tweenColore;
-    bool pronto = false;  // the template passed its checks
   };
   engine::ResetOnCopy<Run> run_;
 

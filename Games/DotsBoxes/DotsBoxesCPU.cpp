@@ -3,55 +3,61 @@
 #include "Games/DotsBoxes/BoardBox.h"
 #include "Games/DotsBoxes/BoardLine.h"
 #include "engine/core/GameObject.h"
-#include "engine//math/Random.h"
+#include "engine/math/Random.h"
 
 namespace Quorvane::Vessaros::DotsBoxes {
 
 void DotsBoxesCPU::StartTurnCPU() { StartCoroutine(PlayRoutine()); }
 
-engine::Routine DotsBoxesCPU::PlayRoutine() {
+DotsBoxesCPU::Tuning DotsBoxesCPU::SettingTuning() const {
   switch (_difficulty) {
     case Difficolta::Hard:
-      co_await engine::WaitForSeconds{_delayToStartTurnOnHard};
-      ExecuteTurnSequence(_findThreeLinerPercentageOnHard, _avoidTwoLinerPercentageOnHard);
-      break;
+      return {_findThreeLinerPercentageOnHard, _avoidTwoLinerPercentageOnHard, _delayToStartTurnOnHard};
     case Difficolta::Medium:
-      co_await engine::WaitForSeconds{_delayToStartTurnOnNormal};
-      ExecuteTurnSequence(_findThreeLinerPercentageOnNormal, _avoidTwoLinerPercentageOnNormal);
-      break;
+      return {_findThreeLinerPercentageOnNormal, _avoidTwoLinerPercentageOnNormal, _delayToStartTurnOnNormal};
     default:
-      co_await engine::WaitForSeconds{_delayToStartTurnOnEasy};
-      ExecuteTurnSequence(_findThreeLinerPercentageOnEasy, _avoidTwoLinerPercentageOnEasy);
-      break;
+      return {_findThreeLinerPercentageOnEasy, _avoidTwoLinerPercentageOnEasy, _delayToStartTurnOnEasy};
   }
 }
 
+engine::Routine DotsBoxesCPU::PlayRoutine() {
+  const Tuning t = SettingTuning();
+  co_await engine::WaitForSeconds{t.delay};
+  ExecuteTurnSequence(t.find, t.avoid);
+}
+
 void DotsBoxesCPU::ExecuteTurnSequence(float findThreeLinerPercentage, float avoidTwoLinerPercentage) {
+  SelectBoxToPlay(ChooseBox(findThreeLinerPercentage, avoidTwoLinerPercentage));
+}
+
+BoardBox* DotsBoxesCPU::ChooseBox(float findThreeLinerPercentage, float avoidTwoLinerPercentage) const {
   const float r1 = engine::Random::value(), r2 = engine::Random::value(), r3 = engine::Random::value();
-  if (r1 <= findThreeLinerPercentage && FindBoxWithNumberOfLinesCompleted(3)) return;
-  if (r2 > avoidTwoLinerPercentage && FindBoxWithNumberOfLinesCompleted(2)) return;
-  if (r3 <= 0.5f && FindBoxWithNumberOfLinesCompleted(1)) return;
-  if (FindBoxWithNumberOfLinesCompleted(0)) return;
-  FindValidRandomBox();
+  if (r1 <= findThreeLinerPercentage)
+    if (BoardBox* b = BoxWithLines(3)) return b;
+  if (r2 > avoidTwoLinerPercentage)
+    if (BoardBox* b = BoxWithLines(2)) return b;
+  if (r3 <= 0.5f)
+    if (BoardBox* b = BoxWithLines(1)) return b;
+  if (BoardBox* b = BoxWithLines(0)) return b;
+  return BoxWithLines(-1);
+}
+
+BoardBox* DotsBoxesCPU::BoxWithLines(int numberOfLines) const {
+  std::vector<BoardBox*> candidati;
+  for (const auto& ref : _boardBoxes)
+    if (BoardBox* b = ref.get(); b && !b->IsCompleted() && (numberOfLines < 0 || b->NumberOfLinesCompleted() == numberOfLines))
+      candidati.push_back(b);
+  if (candidati.empty()) return nullptr;
+  return candidati[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidati.size())))];
 }
 
 bool DotsBoxesCPU::FindBoxWithNumberOfLinesCompleted(int numberOfLines) {
-  std::vector<BoardBox*> candidati;
-  for (const auto& ref : _boardBoxes)
-    if (BoardBox* b = ref.get(); b && !b->IsCompleted() && b->NumberOfLinesCompleted() == numberOfLines)
-      candidati.push_back(b);
-  if (candidati.empty()) return false;
-  SelectBoxToPlay(candidati[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidati.size())))]);
-  return true;
+  BoardBox* b = BoxWithLines(numberOfLines);
+  SelectBoxToPlay(b);
+  return b != nullptr;
 }
 
-void DotsBoxesCPU::FindValidRandomBox() {
-  std::vector<BoardBox*> aperti;
-  for (const auto& ref : _boardBoxes)
-    if (BoardBox* b = ref.get(); b && !b->IsCompleted()) aperti.push_back(b);
-  if (aperti.empty()) return;
-  SelectBoxToPlay(aperti[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(aperti.size())))]);
-}
+void DotsBoxesCPU::FindValidRandomBox() { SelectBoxToPlay(BoxWithLines(-1)); }
 
 void DotsBoxesCPU::SelectBoxToPlay(BoardBox* box) {
   if (!box) return;

@@ -35,8 +35,16 @@ class DotsBoxesCPU : public engine::Component {
   void SetBoardBoxes(const std::vector<engine::Ref<BoardBox>>& boxes) { _boardBoxes = boxes; }
   void SetDifficulty(Difficolta difficulty) { _difficulty = difficulty; }
 
-  void StartTurnCPU();
+  // The setting's two chances and thinking delay.
+  struct Tuning {
+    float find, avoid, delay;
+  };
+  Tuning SettingTuning() const;
+
+  void StartTurnCPU();  // after the setting's delay, a move with the setting's chances
   void ExecuteTurnSequence(float findThreeLinerPercentage, float avoidTwoLinerPercentage);
+  // The box that move plays in, from three fresh draws; null when every box is taken.
+  BoardBox* ChooseBox(float findThreeLinerPercentage, float avoidTwoLinerPercentage) const;
   // Plays a box with exactly that many sides drawn; false when there is none.
   bool FindBoxWithNumberOfLinesCompleted(int numberOfLines);
   void FindValidRandomBox();
@@ -46,6 +54,8 @@ class DotsBoxesCPU : public engine::Component {
 
  private:
   engine::Routine PlayRoutine();
+  // A box not taken yet with exactly that many sides drawn (any, for -1), drawn uniformly; or null.
+  BoardBox* BoxWithLines(int numberOfLines) const;
 };
 
 }  // namespace Quorvane::Vessaros::DotsBoxes

@@ -25,6 +25,8 @@ std::string DotsBoxesController::ErroreTemplate() const {
   if (!_boardCamera) return "_boardCamera is missing";
   if (!_gameInput->_camera) return "DotsBoxesInput._camera is missing";
   const auto boxes = _boxesContainer->gameObject().GetComponentsInChildren<BoardBox>(true);
+  // A target of 0 would end the game at its first box.
+  if (punteggioPerVincere < 1) return "punteggioPerVincere must be above 0, found " + std::to_string(punteggioPerVincere);
   if (_numberOfBoxesToEndgame < 1 || _numberOfBoxesToEndgame > static_cast<int>(boxes.size()))
     return "_numberOfBoxesToEndgame is " + std::to_string(_numberOfBoxesToEndgame) + " but the board has " +
            std::to_string(boxes.size()) + " boxes";

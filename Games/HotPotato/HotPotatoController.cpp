@@ -24,6 +24,7 @@ std::string HotPotatoController::ErroreTemplate() const {
     return "characters has no red character";
   if (!ball) return "ball is missing";
   if (!ball->GetComponent<engine::Rigidbody2D>()) return "ball needs a Rigidbody2D";
+  if (!(throwSpeed > 0)) return "throwSpeed must be above 0";
   const std::pair<const char*, engine::Vector2> spans[] = {
       {"speedEasyMinMax", speedEasyMinMax}, {"speedMediumMinMax", speedMediumMinMax}, {"speedHardMinMax", speedHardMinMax}};
   for (const auto& [nome, span] : spans)

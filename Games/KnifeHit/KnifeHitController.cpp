@@ -92,7 +92,6 @@ std::string KnifeHitController::ErroreTemplate() const {
 
 void KnifeHitController::Awake() {
   if (RifiutaTemplate("KnifeHitController", ErroreTemplate())) return;
-  pronto = true;
   instance = this;
   Knife::knifeList.clear();  // the previous game destroyed its own
   midScreenHeight = static_cast<float>(engine::Screen::height() / 2);
@@ -122,7 +121,7 @@ void KnifeHitController::Awake() {
 }
 
 void KnifeHitController::Inizializza() {
-  if (!pronto) return;
+  if (!TemplateAccettato()) return;
   if (Trunk* t = Trunk::instance) t->Setup();
   StartCoroutine(InitialSpawn());
 }
@@ -142,7 +141,7 @@ bool KnifeHitController::IsOverUI(engine::Vector2 posizione) const {
 }
 
 void KnifeHitController::Update() {
-  if (!pronto || !inizializzato || !canTap) return;
+  if (!TemplateAccettato() || !inizializzato || !canTap) return;
   auto lancia = [this](engine::Vector2 p) {
     if (p.y < midScreenHeight || CPU) ThrowRed();
     else ThrowBlue();

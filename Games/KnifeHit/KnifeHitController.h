@@ -102,7 +102,6 @@ class KnifeHitController : public ControllerLivello {
   std::string ErroreTemplate() const;
   engine::Routine Spawn(Giocatore g, float cooldown);
   engine::Routine Lancio(Giocatore g);
-  engine::ResetOnCopy<bool> pronto = false;  // the template passed its checks
 };
 
 }  // namespace Quorvane::Vessaros::KnifeHit

@@ -33,7 +33,6 @@ std::string MathController::ErroreTemplate() const {
 void MathController::Awake() {
   if (RifiutaTemplate("MathController", ErroreTemplate())) return;
   ControllerLivello::Awake();
-  pronto_ = true;
   mathCanvas->worldCamera = canvasCamera;
   if (botPanel) botPanel->SetActive(CPU);
   if (CPU) {
@@ -61,7 +60,7 @@ void MathController::Inizializza() {
 }
 
 void MathController::Update() {
-  if (!pronto_ || !CPU || !canTap) return;
+  if (!TemplateAccettato() || !CPU || !canTap) return;
   AnimationController* a = animationController.get();
   if (a && a->AreAnswersInPlace() && a->canAnswer) {
     canTap = false;

@@ -42,7 +42,6 @@ class MathController : public ControllerLivello {
   float definedCorrectAnswerChance = 0;
   ClipAudio correctAnswerSound, wrongAnswerSound;
 
-  bool Pronto() const { return pronto_; }
   bool BotInAttesa() const { return botRoutine_.id != 0; }
 
   void Awake() override;
@@ -63,7 +62,6 @@ class MathController : public ControllerLivello {
   std::string ErroreTemplate() const;
   engine::Routine BotRoutine(float attesa);
   engine::Routine AttendiRisposte();
-  engine::ResetOnCopy<bool> pronto_ = false;
   engine::ResetOnCopy<engine::RoutineHandle> botRoutine_;
   engine::ResetOnCopy<engine::RoutineHandle> attesa_;
 };

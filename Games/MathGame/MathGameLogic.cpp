@@ -57,7 +57,7 @@ void MathGameLogic::PreparaIntervalli(bool controCPU, Difficolta difficolta) {
 
 void MathGameLogic::Start() {
   MathController* k = mathController.get();
-  if (!k || !k->Pronto()) return;
+  if (!k || !k->TemplateAccettato()) return;
   if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) cooldownObject = c->cooldown;
   PreparaIntervalli(k->CPU, k->impostazioneDifficolta);
   StartCoroutine(PrimaDomanda());

@@ -37,7 +37,7 @@ void MemoryCard::Awake() {
       if (tocco) OnPress({tocco->posizionePixel.x, tocco->posizionePixel.y});
     });
   // The controller deals only once its own creation step has taken the difficulty.
-  if (!movedOut && MemoryController::instance && MemoryController::instance->Pronto()) MoveOut();
+  if (!movedOut && MemoryController::instance && MemoryController::instance->TemplateAccettato()) MoveOut();
 }
 
 void MemoryCard::MoveOut() {

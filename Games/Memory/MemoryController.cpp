@@ -66,7 +66,6 @@ void MemoryController::Awake() {
   ControllerLivello::Awake();
   if (CPU)
     if (Controller* c = controller.get()) c->ShowBannerAd();
-  pronto_ = true;
   // Cards created before this step go to their starting places now.
   for (const auto& c : cards)
     if (!c->movedOut) c->MoveOut();

@@ -64,9 +64,6 @@ class MemoryController : public ControllerLivello {
   std::vector<MemoryCard*> chosenCards;  // the cards turned this turn
   std::optional<MemoryBot> bot;          // against the computer
 
-  // The creation step has run and taken the difficulty: the cards may go to their starting places.
-  bool Pronto() const { return pronto_; }
-
   void Awake() override;
   void OnDestroy() override;
   void Inizializza() override { inizializzato = true; }
@@ -85,7 +82,6 @@ class MemoryController : public ControllerLivello {
   std::string ErroreTemplate() const;
   engine::Routine GameRoutine();
   engine::Routine Sfuma(float tempo);
-  engine::ResetOnCopy<bool> pronto_ = false;
   engine::ResetOnCopy<engine::RoutineHandle> sfumatura_;
 };
 

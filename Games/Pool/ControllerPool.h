@@ -98,6 +98,9 @@ class ControllerPool : public ControllerLivello {
   void BloccaPalle();
   bool PalleInTween() const;
   void TiroCPU();
+  // The computer's shot itself (TiroCPU's delayed call): at its target with the strength of the
+  // score, a random spread that shrinks as the strength grows.
+  void TiroCPUdelayed();
   // The computer's target: the black, a blue ball in plain sight, the nearest blue ball on the
   // table, or none.
   engine::Rigidbody2D* TrovaPallaCPU() const;
@@ -118,7 +121,6 @@ class ControllerPool : public ControllerLivello {
   engine::ResetOnCopy<Run> run_;
 
   std::string ErroreTemplate() const;
-  void TiroCPUdelayed();
   void TingiSfondo(Giocatore giocatore, float tempo);
   void ScalaIndicatore(float quota, float tempo);
   engine::Vector2 PosizioneBianca() const;

@@ -44,7 +44,8 @@ std::string PopItGameController::ErroreTemplate() const {
   if (!bluePlayerPassButton) return "bluePlayerPassButton is missing";
   if (!popitGameAI) return "popitGameAI is missing";
   if (TimeToStartPopping < 0) return "TimeToStartPopping must not be negative";
-  return {};
+  // The computer's level is the range that holds its starting strength: with none it never moves.
+  return ErroreIntervalliPerLivello(false);
 }
 
 void PopItGameController::Awake() {

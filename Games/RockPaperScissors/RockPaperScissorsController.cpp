@@ -62,6 +62,12 @@ RPSType RockPaperScissorsController::SceltaCPU(RPSType red, float v, float monet
   return moneta < 0.5f ? red : Contro(Contro(red));
 }
 
+RPSType RockPaperScissorsController::RispostaCPU(RPSType red) const {
+  const engine::Vector2 intervallo = PrendiIntervalloDifficolta();
+  const float v = engine::Random::value(), moneta = engine::Random::value();
+  return SceltaCPU(red, v, moneta, intervallo.x, intervallo.y);
+}
+
 std::string RockPaperScissorsController::ErroreTemplate() const {
   const std::pair<const char*, bool> richiesti[] = {
       {"redHand", static_cast<bool>(redHand)}, {"redRock", static_cast<bool>(redRock)}, {"redPaper", static_cast<bool>(redPaper)}, {"redScissor", static_cast<bool>(redScissor)},
@@ -265,11 +271,7 @@ engine::Routine RockPaperScissorsController::GameRoutine() {
 
   // 4. One frame later: the computer picks, a player who pressed nothing shows it, hands reveal.
   co_await engine::NextFrame{};
-  if (CPU) {
-    const engine::Vector2 intervallo = PrendiIntervalloDifficolta();
-    const float v = engine::Random::value(), moneta = engine::Random::value();
-    blueChoice = SceltaCPU(redChoice, v, moneta, intervallo.x, intervallo.y);
-  }
+  if (CPU) blueChoice = RispostaCPU(redChoice);
   if (redChoice == RPSType::NONE) {
     for (const auto& o : redNoPress) Mostra(o, true);
     StartCoroutine(NoPressAnimation(Giocatore::ROSSO));

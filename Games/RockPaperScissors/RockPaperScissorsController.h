@@ -108,6 +108,8 @@ class RockPaperScissorsController : public ControllerLivello {
   // The computer's answer to red's choice, from a uniform draw `v` in [0, 1] and a second one
   // `moneta` for the even-odds pick; `lo`..`hi` is the strength range (either order).
   static RPSType SceltaCPU(RPSType red, float v, float moneta, float lo, float hi);
+  // The computer's answer in play: SceltaCPU with fresh draws and the setting's strength range.
+  RPSType RispostaCPU(RPSType red) const;
   void TurnRedFigure(RPSType choice);
   void TurnBlueFigure(RPSType choice);
   void PlayWinSound(RPSResult winner);

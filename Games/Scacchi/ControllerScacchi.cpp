@@ -47,7 +47,6 @@ std::string ControllerScacchi::ErroreTemplate() const {
 
 void ControllerScacchi::Awake() {
   if (RifiutaTemplate("ControllerScacchi", ErroreTemplate())) return;
-  run_.pronto = true;
   ControllerLivello::Awake();
   if (!telecamera) telecamera = engine::Ref<engine::Camera>(engine::Camera::main());
   Controller* c = controller.get();
@@ -75,7 +74,7 @@ void ControllerScacchi::Dopo(float secondi, std::function<void()> azione) {
 }
 
 void ControllerScacchi::GeneraPezzi() {
-  if (!run_.pronto || pezziGenerati) return;
+  if (!TemplateAccettato() || pezziGenerati) return;
   pezziGenerati = true;
   for (int x = 0; x < kLato; ++x) {
     GeneraPezzo(TrovaCasella(x, 0), kTraversa[x], Giocatore::ROSSO);

@@ -120,7 +120,6 @@ class ControllerScacchi : public ControllerLivello {
     std::vector<Casella*> listaAttacco;  // reused by the attack test
     Tween::Ptr tweenSfondo;
     Tween::Ptr tweenTremolo;
-    bool pronto = false;  // the template passed its checks
   };
   engine::ResetOnCopy<Run> run_;
 

@@ -29,7 +29,9 @@ std::string SlidingPuzzleGameController::ErroreTemplate() const {
   if (!winImage) return "winImage is missing";
   if (!InvisibleBarrier) return "InvisibleBarrier is missing";
   if (moveSpeed <= 0) return "moveSpeed must be above 0";
-  return {};
+  // The puzzle is the one whose range holds the starting strength: none would leave the screen
+  // empty, two would lay two puzzles over each other.
+  return ErroreIntervalliPerLivello(true);
 }
 
 void SlidingPuzzleGameController::Awake() {

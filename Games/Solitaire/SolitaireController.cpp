@@ -73,7 +73,6 @@ std::string SolitaireController::ErroreTemplate() const {
 void SolitaireController::Awake() {
   instance = this;
   if (RifiutaTemplate("SolitaireController", ErroreTemplate())) return;
-  run_.ready = true;
   ControllerLivello::Awake();
   canTap = false;
   if (Controller* c = controller.get()) {
@@ -86,7 +85,7 @@ void SolitaireController::Awake() {
 
 void SolitaireController::Inizializza() {
   ControllerLivello::Inizializza();
-  if (run_.ready) InitCards();
+  if (TemplateAccettato()) InitCards();
 }
 
 void SolitaireController::OnDestroy() {
@@ -157,7 +156,7 @@ engine::Vector3 SolitaireController::ScreenToWorld(engine::Vector2 pixel) const 
 }
 
 void SolitaireController::Update() {
-  if (!run_.ready || !canTap) return;
+  if (!TemplateAccettato() || !canTap) return;
   engine::Vector2 at;
   if (!PointerDown(at) || EventSystemUtil::IsOverUI("UI", at)) return;
   const engine::Vector3 w = ScreenToWorld(at);

@@ -108,7 +108,6 @@ class SolitaireController : public ControllerLivello {
  private:
   struct Run {
     std::map<CardInfo, engine::Ref<Card>> cardObjects;
-    bool ready = false;  // the template passed its checks
     bool dealt = false;
   };
   engine::ResetOnCopy<Run> run_;

@@ -185,6 +185,10 @@ void ControllerTris::CambiaTurno() {
 
 void ControllerTris::TurnoCPU() {
   canTap = false;
+  if (const int cella = ScegliCellaCPU(); cella >= 0) RiempiCella(cella, TipoTris::O);
+}
+
+int ControllerTris::ScegliCellaCPU() const {
   const float v = engine::Random::value();
   const engine::Vector2 intervallo = PrendiIntervalloDifficolta();
   const float s = engine::Random::Range(intervallo.x, intervallo.y);
@@ -193,8 +197,7 @@ void ControllerTris::TurnoCPU() {
     cella = ControllaSePuoiVincere();
     if (cella < 0) cella = ControllaSePuoiBloccare();
   }
-  if (cella < 0) cella = MettilaDoveVuoi();
-  if (cella >= 0) RiempiCella(cella, TipoTris::O);
+  return cella >= 0 ? cella : MettilaDoveVuoi();
 }
 
 int ControllerTris::ControllaSePuoiVincere() const {

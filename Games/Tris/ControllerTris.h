@@ -60,7 +60,10 @@ class ControllerTris : public ControllerLivello {
   bool IsGrigliaPiena() const;
   void Resetta();
   void CambiaTurno();
-  void TurnoCPU();
+  void TurnoCPU();  // blue places its O on the cell ScegliCellaCPU gives
+  // The computer's cell: with the chance of a strength drawn from the difficulty's range, its own
+  // line's, else red's line's, else (and otherwise) a random empty cell; -1 on a full board.
+  int ScegliCellaCPU() const;
   int ControllaSePuoiVincere() const;
   int ControllaSePuoiBloccare() const;
   int MettilaDoveVuoi() const;

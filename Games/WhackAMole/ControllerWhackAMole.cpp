@@ -35,7 +35,6 @@ std::string ControllerWhackAMole::ErroreTemplate() const {
 
 void ControllerWhackAMole::Awake() {
   if (RifiutaTemplate("ControllerWhackAMole", ErroreTemplate())) return;
-  pronto = true;
   for (const auto& b : buche) b->controller = engine::Ref<ControllerWhackAMole>(this);
   ControllerLivello::Awake();
   if (Controller* c = controller.get()) {
@@ -49,7 +48,7 @@ void ControllerWhackAMole::Awake() {
 }
 
 void ControllerWhackAMole::Update() {
-  if (!pronto || !canTap) return;
+  if (!TemplateAccettato() || !canTap) return;
   timer += engine::Time::deltaTime();
   if (timer >= sogliaTempo) {
     EsciTalpa();
@@ -92,7 +91,7 @@ void ControllerWhackAMole::Sbuca() {
 }
 
 void ControllerWhackAMole::Colpisci(Tocco* tocco) {
-  if (!pronto || !canTap || !tocco) return;
+  if (!TemplateAccettato() || !canTap || !tocco) return;
   const engine::Vector3 p = tocco->posizioneWorld;
   if (VFXManager::IsCreato()) VFXManager::Instance()->EsplosioneFrontView(TipoImpatto::Radiale, p, 0.3f, 100);
   if (BucaTalpa* b = Colpito(p)) b->Colpita();

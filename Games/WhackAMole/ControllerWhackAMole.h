@@ -70,7 +70,6 @@ class ControllerWhackAMole : public ControllerLivello {
  private:
   // The first field of the template that cannot be used, or empty.
   std::string ErroreTemplate() const;
-  engine::ResetOnCopy<bool> pronto = false;  // the template passed its checks
 };
 
 }  // namespace Quorvane::Vessaros::WhackAMole

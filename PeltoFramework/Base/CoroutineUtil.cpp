@@ -125,13 +125,25 @@ engine::Routine Guardato(engine::Routine enumerator, std::function<void(std::exc
   if (errore) Log::Exception(errore);
   if (riporta && done) done(errore);
 }
+
+
+void RegistraFallimento(std::exception_ptr e) { Log::Exception(e); }
+
+// The wrapped routine guards every routine it awaits; the wrapper itself guards none, so the
+// wrapped routine's own failure reaches it, also inside another guarded routine.
+engine::Routine Avvolgi(engine::Routine enumerator, std::function<void(std::exception_ptr)> done, bool riporta) {
+  enumerator.GuardNested(&RegistraFallimento);
+  engine::Routine wrapper = Guardato(std::move(enumerator), std::move(done), riporta);
+  wrapper.GuardNested(nullptr);
+  return wrapper;
+}
 }  // namespace
 
-engine::Routine CoroutineUtil::Try(engine::Routine enumerator) { return Guardato(std::move(enumerator), nullptr, false); }
+engine::Routine CoroutineUtil::Try(engine::Routine enumerator) { return Avvolgi(std::move(enumerator), nullptr, false); }
 
 engine::Routine CoroutineUtil::RunThrowingIterator(engine::Routine enumerator,
                                                    std::function<void(std::exception_ptr)> done) {
-  return Guardato(std::move(enumerator), std::move(done), true);
+  return Avvolgi(std::move(enumerator), std::move(done), true);
 }
 
 engine::RoutineHandle CoroutineUtil::StartThrowingCoroutine(engine::Component& component, engine::Routine enumerator,

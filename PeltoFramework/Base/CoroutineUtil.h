@@ -5,9 +5,9 @@
 // ParallelCoroutine groups routines that run side by side and waits for all of them.
 // CoroutineUtil wraps a routine so that its failure is logged and ends it instead of its caller.
 //
-// A failure inside a routine that the wrapped one awaits reaches the wrapped routine at its
-// co_await and ends it there; to let the outer routine go on, await the inner one through
-// CoroutineUtil::Try as well.
+// The routines the wrapped one awaits, and the ones they await in turn, are guarded the same way:
+// a failure inside one of them is logged and ends only that routine, and the routine awaiting it
+// goes on as if it had finished normally.
 #include <deque>
 #include <exception>
 #include <functional>
@@ -67,8 +67,10 @@ namespace Quorvane::Shared::Utils {
 class CoroutineUtil {
  public:
   // Runs `enumerator`; an exception is passed to Log::Exception and ends the wrapper normally.
+  // A failure in a routine it awaits (at any depth) is logged and ends only that routine.
   static engine::Routine Try(engine::Routine enumerator);
-  // As Try, and reports the end through `done`: null after a normal end, the exception otherwise.
+  // As Try, and reports the end through `done`: null after a normal end, the exception of
+  // `enumerator` itself otherwise (a nested routine's failure is logged and not reported).
   static engine::Routine RunThrowingIterator(engine::Routine enumerator, std::function<void(std::exception_ptr)> done);
   static engine::RoutineHandle StartThrowingCoroutine(engine::Component& component, engine::Routine enumerator,
                                                       std::function<void(std::exception_ptr)> done);

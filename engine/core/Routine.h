@@ -15,7 +15,9 @@
 //   again. Stopping marks a routine stopped; its frame is freed only once it is suspended, so a
 //   routine may deactivate or destroy its own object.
 // - A routine that throws is logged and ended; an exception in a nested routine reaches the
-//   awaiting routine first.
+//   awaiting routine first, unless the awaiting routine guards the routines it awaits
+//   (GuardNested): then the failure goes to the guard's handler, ends only the nested routine,
+//   and the awaiting routine goes on. Routines awaited by a guarded one are guarded too.
 // - Coroutine parameters are taken by value; never make a capturing lambda a coroutine.
 // - g++ 12 destroys a temporary awaitable twice when the co_await sits in a condition
 //   (`if (x) co_await WaitUntil{...};`): give the awaitable a name first
@@ -51,6 +53,10 @@ class Routine {
     std::shared_ptr<RoutineState> state;
     std::coroutine_handle<> continuation;  // the awaiting routine, for nested ones
     std::exception_ptr exception;
+    // Where failures of the routines this one awaits go (none: they reach this routine). A routine
+    // awaited takes its awaiting routine's handler unless it was given its own.
+    void (*nestedFailure)(std::exception_ptr) = nullptr;
+    bool ownNestedFailure = false;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -84,19 +90,37 @@ class Routine {
   bool valid() const { return static_cast<bool>(h_); }
   Handle release() { return std::exchange(h_, {}); }
 
+  // A failure of a routine this one awaits, at any depth, goes to `handler` and ends only the
+  // routine that failed; the one awaiting it goes on. This routine's own failure still reaches
+  // whoever awaits it. A null `handler` lets nested failures through again, also when the
+  // routine awaiting this one guards its own.
+  void GuardNested(void (*handler)(std::exception_ptr)) {
+    if (!h_) return;
+    h_.promise().nestedFailure = handler;
+    h_.promise().ownNestedFailure = true;
+  }
+
   // Awaiting a routine runs it in place until it ends.
   struct Awaiter {
     Handle child;
+    void (*guard)(std::exception_ptr) = nullptr;  // the awaiting routine's handler of nested failures
     bool await_ready() const noexcept { return !child || child.done(); }
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
       child.promise().state = parent.promise().state;
       child.promise().continuation = parent;
       child.promise().state->resumePoint = child;
+      guard = parent.promise().nestedFailure;
+      if (!child.promise().ownNestedFailure) child.promise().nestedFailure = guard;
       return child;
     }
     void await_resume() {
-      if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
+      if (!child || !child.promise().exception) return;
+      if (guard) {
+        guard(child.promise().exception);
+        return;
+      }
+      std::rethrow_exception(child.promise().exception);
     }
   };
   Awaiter operator co_await() && { return Awaiter{h_}; }

@@ -163,11 +163,18 @@ struct HttpRequest::Transfer {
   curl_slist* headers = nullptr;
   std::string statusLine;  // of the last answer, e.g. "HTTP/1.1 404 Not Found"
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  bool tooLarge = false;  // the body passed the request's maxBytes
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
-    t->request->text_.append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    const size_t cap = t->request->desc_.maxBytes;
+    if (cap > 0 && t->request->text_.size() + n > cap) {
+      t->tooLarge = true;
+      return 0;  // curl stops the transfer
+    }
+    t->request->text_.append(data, n);
+    return n;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -263,6 +270,7 @@ std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestDesc desc) {
     const long ms = std::max(1L, std::lround(static_cast<double>(d.timeoutSeconds) * 1000.0));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
   }
+  if (d.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(d.maxBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::Transfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::Transfer::OnHeader);
@@ -348,7 +356,11 @@ void HttpClient::Poll() {
     r->responseCode_ = code;
     HttpRequest::Result result = ResultOf(rc);
     std::string error;
-    if (rc == CURLE_OK && code >= 400) {
+    if (r->transfer_->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+      result = HttpRequest::Result::TooLarge;
+      error = "the answer is longer than " + std::to_string(r->desc_.maxBytes) + " bytes";
+      r->text_.clear();
+    } else if (rc == CURLE_OK && code >= 400) {
       result = HttpRequest::Result::ProtocolError;
       const std::string& status = r->transfer_->statusLine;
       error = status.empty() ? "HTTP error " + std::to_string(code) : "HTTP error: " + status;

@@ -11,6 +11,7 @@
 //   ProtocolError    the server answered with status 400 or above (responseCode() has it), or
 //                    broke the protocol (malformed answer, too many redirects);
 //   Timeout          the whole request took longer than timeoutSeconds;
+//   TooLarge         the answer's body is longer than maxBytes (the transfer stops there);
 //   Aborted          Abort() or AbortAll() was called before it finished.
 //
 // Destroying the client aborts the requests still in flight without calling them back. Main
@@ -35,6 +36,7 @@ struct HttpRequestDesc {
   std::string body;            // POST and PUT
   std::string contentType;     // Content-Type of the body; empty = none given
   float timeoutSeconds = 10;   // the whole request; 0 or less = no limit
+  size_t maxBytes = 0;         // the longest answer body taken; 0 = no limit
 
   static HttpRequestDesc Get(std::string url);
   static HttpRequestDesc Head(std::string url);
@@ -49,7 +51,7 @@ class HttpClient;
 
 class HttpRequest {
  public:
-  enum class Result { InProgress, Success, ConnectionError, ProtocolError, Timeout, Aborted };
+  enum class Result { InProgress, Success, ConnectionError, ProtocolError, Timeout, Aborted, TooLarge };
 
   ~HttpRequest();
   HttpRequest(const HttpRequest&) = delete;

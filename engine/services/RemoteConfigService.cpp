@@ -159,8 +159,13 @@ void RemoteConfigService::FetchAsync(double cacheExpirySeconds, std::function<vo
     if (o.fromNetwork) ++networkFetches_;
   };
 
-  if (!scripted && url.empty()) {  // nothing to ask: fail at once, answered at the next frame
-    finish(Outcome{});
+  if (!scripted && url.empty()) {
+    // No source: the configuration published is one without values, answered at the next frame.
+    Outcome o;
+    o.status = LastFetchStatus::Success;
+    o.reason = FetchFailureReason::None;
+    o.document = nlohmann::json::object();
+    finish(std::move(o));
     worker_.Post(std::move(done));
     return;
   }

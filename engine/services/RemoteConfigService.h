@@ -8,8 +8,9 @@
 // really held it.
 //
 // The document is one JSON object fetched with GET from the address in the setting
-// "remoteConfig.url" (empty by default: nothing is sent, every fetch fails at once with the
-// reason Error and the caller keeps its stored values). Members are read as text: a string as it
+// "remoteConfig.url". Without an address (the default) nothing is sent: the configuration has no
+// source, so it is published with no values: every fetch succeeds at once with an empty document,
+// no value is remote, and the caller keeps its stored values. Members are read as text: a string as it
 // is, a number or true/false as its JSON text, an object or array as its compact JSON.
 // The last fetched document is kept in the private directory ("remote-config.json", with its
 // fetch time); a fetch within `cacheExpirySeconds` of it answers from it without the network.

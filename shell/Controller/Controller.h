@@ -107,6 +107,10 @@ class Controller : public Singleton<Controller> {
   int redWinsCount = 0, blueWinsCount = 0;  // since the application started
   // How the last game ended (none while it runs); the command-line entry prints it.
   std::optional<GameFinishedState> ultimoFinePartita;
+  // How the last game was left before an end: by the player (LeaveCurrentGame, the close button's
+  // road) or because its template was refused. Both false again when the next game starts.
+  bool giocoLasciato = false;
+  bool giocoRifiutato = false;
 
   // ---- countdown and in-game UI ----
   void AttivaCoolDown(float rotation, std::function<void()> metodoDaChiamareDopoCooldown = nullptr);

@@ -80,6 +80,7 @@ engine::Routine Controller::ActivateSelectedSceneCo() {
   isLoadingScena = true;
   closingScene = false;
   ultimoFinePartita.reset();
+  giocoLasciato = giocoRifiutato = false;
   if (auto* cm = controllerMenu.get()) cm->isInGioco = true;
   MusicManager::Instance()->Stop(2);
   AttivaLoader();
@@ -146,6 +147,7 @@ void Controller::ChiudiScena() {
 }
 
 void Controller::LeaveCurrentGame() {
+  giocoLasciato = true;
   if (giocoSelezionato)
     ServiziApp::TrackLevelQuit(giocoSelezionato->id, trackingPlayType, trackingDifficulty, trackingLevelNumber,
                                TempoAttivo() - playStartedAt);

@@ -1,6 +1,8 @@
 #include "shell/Livello/ControllerLivello.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "PeltoFramework/Tween/PeltoTween.h"
 #include "engine/math/Random.h"
@@ -170,9 +172,28 @@ bool ControllerLivello::RifiutaTemplate(const std::string& tipo, const std::stri
   engine::LogError(tipo + ": " + errore);
   if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
     controller = engine::Ref<Controller>(c);
+    c->giocoRifiutato = true;
     c->ChiudiScena();
   }
   return true;
+}
+
+std::string ControllerLivello::ErroreIntervalliPerLivello(bool unoSolo) const {
+  const std::pair<const char*, engine::Vector2> intervalli[] = {{"intervalloDifficoltaEasy", intervalloDifficoltaEasy},
+                                                                {"intervalloDifficoltaMedium", intervalloDifficoltaMedium},
+                                                                {"intervalloDifficoltaHard", intervalloDifficoltaHard}};
+  for (const auto& [nome, v] : intervalli) {
+    const float s = (v.x + v.y) / 2;
+    int quanti = 0;
+    for (const auto& [altro, w] : intervalli) quanti += s > std::min(w.x, w.y) && s < std::max(w.x, w.y);
+    if (quanti == 0 || (unoSolo && quanti > 1)) {
+      char mezzo[32];
+      std::snprintf(mezzo, sizeof mezzo, "%.3g", s);
+      return std::string(nome) + ": its middle " + mezzo + ", the starting strength, lies strictly inside " +
+             (quanti == 0 ? "none" : std::to_string(quanti)) + " of the three difficulty ranges";
+    }
+  }
+  return {};
 }
 
 }  // namespace Quorvane::Vessaros

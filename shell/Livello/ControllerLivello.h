@@ -114,6 +114,11 @@ class ControllerLivello : public engine::Component {
   // which a game's per-frame and input code checks before using what the checks guarded.
   bool RifiutaTemplate(const std::string& tipo, const std::string& errore);
   bool TemplateAccettato() const { return templateAccettato; }
+  // For a game that picks its level by the strength it starts with (the middle of the setting's
+  // range, as at 0 - 0): the first range whose middle lies strictly inside none of the three
+  // ranges, or with `unoSolo` inside more than one, as an error naming it; empty when each
+  // setting picks (exactly) one level.
+  std::string ErroreIntervalliPerLivello(bool unoSolo) const;
 
   // ---- single-player end ----
   void GameFinishedSingle(GameFinishedState gameFinishedState, bool canShowRatePopup, float delay = 0,

@@ -53,7 +53,7 @@ bool AdsStartFinished() { return AdMobWrapper::instance().initializeFinished(); 
 bool AdsReady() { return AdMobWrapper::instance().ready(); }
 
 void InitializeAdsManager() {
-  auto unita = [](const char* placement) { return engine::Settings::Get(std::string("ads.unit.") + placement); };
+  auto unita = [](const char* placement) { return engine::Settings::Get(std::string(AdMobWrapper::kAdUnitSettingPrefix) + placement); };
   Ads::AdMob::AdMobInterstitial::adUnitsByPlacement = {{"GameFinished", unita("GameFinished")}};
   Ads::AdMob::AdMobBanner::adUnitsByPlacement = {{"InGame", unita("InGame")}};
   Ads::AdMob::AdMobRewardedAd::adUnitsByPlacement = {{"PremiumGame", unita("PremiumGame")}};

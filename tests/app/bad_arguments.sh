@@ -31,6 +31,9 @@ check --seed 99999999999
 check --seed +7
 check --seed 0x10
 check --bogus
+# The usage follows the error once, each argument in it once.
+if [ "$(grep -o -- "--game" <<<"$out" | wc -l)" -ne 1 ]; then echo "the usage names --game more than once: $out"; fail=1; fi
+says "usage: ludoverra"
 check --headless=no
 says "--headless takes no value"
 check --help=foo

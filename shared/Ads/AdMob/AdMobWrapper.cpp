@@ -7,6 +7,8 @@
 #include "PeltoFramework/Base/Log.h"
 #include "PeltoFramework/Base/ThreadUtil.h"
 #include "PeltoFramework/Libreria/ApplicationUtil.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Settings.h"
 #include "shared/Ads/AdsManager.h"
 #include "shared/Models/FirebaseWrapper.h"
 #include "shared/Models/User.h"
@@ -21,6 +23,9 @@ std::unique_ptr<AdMobWrapper>& Slot() {
   static std::unique_ptr<AdMobWrapper> w;
   return w;
 }
+// A new engine context starts with no ad service started.
+void ResetForContext(engine::Engine&) { AdMobWrapper::ResetInstance(); }
+const bool g_reset = (engine::Engine::AddContextInitializer(&ResetForContext), true);
 }  // namespace
 
 AdMobWrapper& AdMobWrapper::instance() {
@@ -51,10 +56,24 @@ void AdMobWrapper::Initialize(std::function<void()> callback) {
   }
 }
 
+bool AdMobWrapper::NothingToStart() {
+  if (AdsManager::connectivityCheck) return false;
+  if (!engine::Settings::Get(ApplicationUtil::kProbeSetting).empty()) return false;
+  for (const std::string& key : engine::Settings::KnownKeys())
+    if (key.rfind(kAdUnitSettingPrefix, 0) == 0 && !engine::Settings::Get(key).empty()) return false;
+  return true;
+}
+
 void AdMobWrapper::InitializeOnFirebaseReady(bool) {
   try {
-    if (stateMachine.Transition(State::WaitForFirebase, State::WaitForOnlineAndEnoughMem))
-      AdsManager::CheckConnection([this](bool connected) { WaitForOnlineAndEnoughMem(connected); });
+    if (!stateMachine.Transition(State::WaitForFirebase, State::WaitForOnlineAndEnoughMem)) return;
+    if (NothingToStart()) {
+      // No probe to ask and no ad unit to load: no ad can ever be shown, so nobody waits for one.
+      if (stateMachine.Transition(State::WaitForOnlineAndEnoughMem, State::Failed))
+        Log::Info("AdMobWrapper: No adapters ready => Init failed (no connectivity probe and no ad unit set)");
+      return;
+    }
+    AdsManager::CheckConnection([this](bool connected) { WaitForOnlineAndEnoughMem(connected); });
   } catch (...) {
     Log::Exception(std::current_exception());
   }

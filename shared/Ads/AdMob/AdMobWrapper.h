@@ -4,6 +4,11 @@
 // start-up, then for a working network and enough free memory (probing every 30 s), then starts
 // the service; it is ready when at least one adapter is. It also builds every ad request, after
 // handing the user's consent choice to the mediation networks that take it directly.
+//
+// A build with no connectivity probe address and no ad unit set (the settings' defaults) can
+// never show an ad: its start goes from waiting for the network straight to Failed, logged as
+// information, so nothing waits out a time-out for it. A probe address or any ad unit keeps the
+// full start with its 30 s retries.
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,7 +32,12 @@ class AdMobWrapper {
   static inline const std::string CONSENT_FLAG_NETWORKS[4] = {"ConsentFlagNetwork1", "ConsentFlagNetwork2",
                                                               "ConsentFlagNetwork3", "ConsentFlagNetwork4"};
 
+  // The settings that name an ad unit per placement start with this.
+  static constexpr const char* kAdUnitSettingPrefix = "ads.unit.";
+
   static AdMobWrapper& instance();
+  // No probe can be asked (no address set, no probe given by a test) and no ad unit is set.
+  static bool NothingToStart();
   // Forgets the process's wrapper (a new engine context starts this way).
   static void ResetInstance();
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "Games/AirHockey/ControllerHockey.h"
 #include "Games/AirHockey/HockeyPaddle.h"
@@ -218,6 +219,41 @@ TEST_F(AirHockeyTest, AgainstTheComputerTouchesOnBlueDoNothingAndItChasesThePuck
   EXPECT_TRUE(h.RunUntil([&] { return t->collisioniMatch > 0 || Punti() > 0; }, 3));
 }
 
+// The computer's paddle pace follows its setting: with the puck held still in blue's half, each
+// physics step brings the paddle the fraction strength x modificatoreLerpCPU of the way to its
+// target just behind the puck, the strength starting at the top of the setting's range (the base
+// ranges: 0.4, 0.75 and 1).
+TEST_F(AirHockeyTest, TheComputersPaddlePaceFollowsItsDifficulty) {
+  const std::pair<Difficolta, float> righe[] = {{Difficolta::Easy, 0.4f}, {Difficolta::Medium, 0.75f}, {Difficolta::Hard, 1.0f}};
+  for (const auto& [d, forza] : righe) {
+    SCOPED_TRACE(NomeDifficolta(d));
+    ASSERT_NE(Avvia(true, d), nullptr) << Registro();
+    ASSERT_TRUE(AttendiTap());
+    HockeyPaddle& blu = Paddle(Giocatore::BLU);
+    auto* disco = t->puck->GetComponent<engine::Rigidbody2D>();
+    ASSERT_NE(disco, nullptr);
+    const Vector2 fermo{2.5f, 3.0f};
+    const Vector2 bersaglio{fermo.x, fermo.y + blu.raggioPaddle - 0.1f};
+    const float atteso = forza * blu.modificatoreLerpCPU;
+    int passi = 0;
+    for (int frame = 0; frame < 60 && passi < 6; ++frame) {
+      disco->SetVelocity({0, 0});
+      disco->SetPosition(fermo);
+      const Vector2 prima = Pos(blu);
+      h.Step();
+      const Vector2 dopo = Pos(blu);
+      if (Vector2::Distance(prima, dopo) < 1e-5f) continue;  // no physics step this frame
+      ++passi;
+      EXPECT_NEAR(blu.velocitaLerp, atteso, 1e-5f);
+      EXPECT_NEAR((dopo.x - prima.x) / (bersaglio.x - prima.x), atteso, 0.01f) << "step " << passi;
+      EXPECT_NEAR((dopo.y - prima.y) / (bersaglio.y - prima.y), atteso, 0.01f) << "step " << passi;
+    }
+    EXPECT_EQ(passi, 6);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
 TEST_F(AirHockeyTest, RallyHitsWeakenTheComputerUpToOneShortOfTheBottomAndAGoalRestoresIt) {
   ASSERT_NE(Avvia(true, Difficolta::Medium), nullptr) << Registro();
   ASSERT_TRUE(AttendiTap());
@@ -319,40 +355,15 @@ TEST_F(AirHockeyTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
 }
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(ControllerHockey&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<ControllerHockey>;
 
 class AirHockeyTemplateGuasto : public AirHockeyTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(AirHockeyTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("18_AIRHOCKEY");
-  engine::GameObject* g = engine::GameObject::Create("HockeyRotto");
-  g->SetActive(false);
-  auto& k = g->AddComponent<ControllerHockey>();
-  // A complete field first: top, right, bottom, left, centre; the serve and start places; the pieces.
-  const engine::Vector3 limiti[5] = {{0, 9, 0}, {5, 0, 0}, {0, -9, 0}, {-5, 0, 0}, {0, 0, 0}};
-  auto figlio = [&](engine::Vector3 p) {
-    engine::GameObject* o = engine::GameObject::Create("Segno");
-    o->transform().SetParent(&g->transform());
-    o->transform().SetPosition(p);
-    return o;
-  };
-  for (const auto& p : limiti) k.limitiCampo.push_back(engine::Ref<engine::Transform>(&figlio(p)->transform()));
-  k.posizioneTurnoGiocatoreRosso = k.posizioneTurnoGiocatoreBlu = k.limitiCampo[4];
-  k.posizionePaddleRossoIniziale = k.posizionePaddleBluIniziale = k.limitiCampo[4];
-  k.puck = engine::Ref<Puck>(&figlio({0, 0, 0})->AddComponent<Puck>());
-  k.paddleRosso = engine::Ref<HockeyPaddle>(&figlio({0, -7, 0})->AddComponent<HockeyPaddle>());
-  k.paddleBlu = engine::Ref<HockeyPaddle>(&figlio({0, 7, 0})->AddComponent<HockeyPaddle>());
-  k.collisioniMatchPerDifficoltaMinima = 10;
-  k.punteggioPerVincere = 5;
-  caso.guasta(k);
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  VerificaRifiuto(std::string("ControllerHockey: ") + caso.messaggio, k);
+  ControllerHockey* k = AvviaGuasto<ControllerHockey>("18_AIRHOCKEY", caso.guasta);
+  ASSERT_NE(k, nullptr);
+  VerificaRifiuto(std::string("ControllerHockey: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -365,7 +376,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGuasto{"WinningScoreZero", [](ControllerHockey& k) { k.punteggioPerVincere = 0; },
                    "punteggioPerVincere must be above 0"},
         CasoGuasto{"LimitsOutOfOrder", [](ControllerHockey& k) { std::swap(k.limitiCampo[0], k.limitiCampo[2]); },
-                   "limitiCampo must run left < right and bottom < centre < top"}),
+                   "limitiCampo must run left < right and bottom < centre < top"},
+        CasoGuasto{"CentreLineOffTheMiddle",
+                   [](ControllerHockey& k) {
+                     engine::Transform& centro = *k.limitiCampo[4];
+                     centro.SetLocalPosition(centro.localPosition() + engine::Vector3{0, 1.5f, 0});
+                   },
+                   "limitiCampo[4] (the centre line) must lie at y = 0"}),
     [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -2,12 +2,8 @@
 // dragged by a scripted finger, boards are set cell by cell where a case needs a given board.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +13,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/runtime/Services.h"
-#include "engine/scene/TemplateLoader.h"
 #include "engine/store/PrefStore.h"
 #include "shared/Models/TemporalHighscores.h"
 #include "tests/shell/ShellTestUtil.h"
@@ -702,70 +697,49 @@ TEST_F(BlockPuzzleTest, UnreadableStoredScoresCountAsNoneWithOneLoggedLine) {
 
 // ---- bad templates ----
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(nlohmann::json&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<BlockPuzzleController>;
 
 class BlockPuzzleTemplateGuasto : public BlockPuzzleTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(BlockPuzzleTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
-  std::ifstream in(std::string(LUDO_SOURCE_DIR) + "/Games/BlockPuzzle/Resources/62_BLOCKPUZZLE.json");
-  std::stringstream testo;
-  testo << in.rdbuf();
-  const std::string tutto = testo.str();
-  nlohmann::json t = nlohmann::json::parse(tutto.substr(tutto.find('{')));
-  t["active"] = false;
-  GetParam().guasta(t);
-  c->giocoSelezionato = Catalogo::Trova("62_BLOCKPUZZLE");
-  engine::GameObject* modello = engine::TemplateLoader::Build("62_BLOCKPUZZLE.json", t.dump());
-  ASSERT_NE(modello, nullptr) << Registro();
-  engine::GameObject* g = engine::Instantiate(*modello);
-  ASSERT_NE(g, nullptr) << Registro();
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  EXPECT_EQ(ContaLog(std::string("BlockPuzzleController: ") + GetParam().messaggio), 1) << Registro();
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
-}
-
-nlohmann::json& Controllore(nlohmann::json& t) { return t["components"][0]; }
-void SoloDi(nlohmann::json& t, const char* tenuta) {
-  auto& p = Controllore(t)["pieces"];
-  nlohmann::json resto = nlohmann::json::array();
-  for (auto& e : p)
-    if (e["difficulty"] == tenuta) resto.push_back(e);
-  p = resto;
+  const CasoGuasto& caso = GetParam();
+  BlockPuzzleController* k = AvviaGuasto<BlockPuzzleController>("62_BLOCKPUZZLE", caso.guasta);
+  ASSERT_NE(k, nullptr);
+  VerificaRifiuto(std::string("BlockPuzzleController: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, BlockPuzzleTemplateGuasto,
     ::testing::Values(
-        CasoGuasto{"NoShapes", [](nlohmann::json& t) { Controllore(t)["pieces"] = nlohmann::json::array(); },
-                   "pieces needs at least one shape"},
-        CasoGuasto{"NoHardShapes", [](nlohmann::json& t) { SoloDi(t, "Easy"); }, "pieces needs a Medium shape"},
-        CasoGuasto{"ShapeWithoutPivot", [](nlohmann::json& t) { Controllore(t)["pieces"][1]["shape"] = {{1, 0}, {2, 0}}; },
+        CasoGuasto{"NoShapes", [](BlockPuzzleController& k) { k.pieces.clear(); }, "pieces needs at least one shape"},
+        CasoGuasto{"NoHardShapes",
+                   [](BlockPuzzleController& k) {
+                     std::erase_if(k.pieces, [](const PieceInfo& p) { return p.difficulty != Difficolta::Easy; });
+                   },
+                   "pieces needs a Medium shape (difficulty.y can draw one)"},
+        CasoGuasto{"ShapeWithoutPivot", [](BlockPuzzleController& k) { k.pieces[1].shape = {{1, 0}, {2, 0}}; },
                    "pieces[1].shape needs the pivot (0, 0)"},
-        CasoGuasto{"NoGrids", [](nlohmann::json& t) { Controllore(t)["grids"] = nlohmann::json::array(); },
-                   "grids needs at least one layout"},
-        CasoGuasto{"GridOffTheBoard", [](nlohmann::json& t) { Controllore(t)["grids"][0]["configuration"][0] = {9, 0}; },
+        CasoGuasto{"NoGrids", [](BlockPuzzleController& k) { k.grids.clear(); }, "grids needs at least one layout"},
+        CasoGuasto{"GridOffTheBoard", [](BlockPuzzleController& k) { k.grids[0].configuration[0] = {9, 0}; },
                    "grids[0].configuration has a cell outside the board"},
-        CasoGuasto{"StreakListsOfDifferentLength", [](nlohmann::json& t) { Controllore(t)["streakColors"].erase(0); },
+        CasoGuasto{"StreakListsOfDifferentLength", [](BlockPuzzleController& k) { k.streakColors.erase(k.streakColors.begin()); },
                    "streakColors needs as many entries as streakSizes (5), found 4"},
         CasoGuasto{"NoStreakSizes",
-                   [](nlohmann::json& t) {
-                     Controllore(t)["streakSizes"] = nlohmann::json::array();
-                     Controllore(t)["streakColors"] = nlohmann::json::array();
+                   [](BlockPuzzleController& k) {
+                     k.streakSizes.clear();
+                     k.streakColors.clear();
                    },
                    "streakSizes needs at least one entry"},
         CasoGuasto{"LadderWithoutItsLastStep",
-                   [](nlohmann::json& t) {
-                     for (auto& o : t["children"])
-                       if (o["name"] == "Interfaccia") o["children"][0]["components"][1]["settings"].erase(4);
+                   [](BlockPuzzleController& k) {
+                     auto& passi = k.gameObject().GetComponentInChildren<ScoreController>(true)->settings;
+                     passi.erase(passi.begin() + 4);
                    },
-                   "ScoreController: settings needs 5 steps"}),
+                   "ScoreController: settings needs 5 steps"},
+        CasoGuasto{"PiecesThatCannotBeGrabbed", [](BlockPuzzleController& k) { k.piecePrefab->touchRadius = 0; },
+                   "piecePrefab.touchRadius must be above 0"},
+        CasoGuasto{"NoCellSize", [](BlockPuzzleController& k) { k.maxScale = 0; }, "maxScale must be above 0"},
+        CasoGuasto{"ANegativeCellSize", [](BlockPuzzleController& k) { k.maxScale = -1.2f; }, "maxScale must be above 0"}),
     [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // behind the throw line, drags it sideways and flicks across the line; the pins are real bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -10,6 +11,7 @@
 #include "Games/Bowling/OmbraDeformabile.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -355,6 +357,37 @@ TEST_F(BowlingTest, TheComputersThrowAlwaysHasADirectionAtTheTopStrength) {
   }
 }
 
+// The computer's aim spread follows its setting's curve: the aiming errors the real game draws at
+// each difficulty, as shares of the authored maximum m. The template's curves run straight from
+// 0 to 1 at Easy (errors spread over -m..m), from 0.15 to 0.85 at Medium (within 0.7 m) and from
+// 0.3 to 0.7 at Hard (within 0.4 m).
+TEST_F(BowlingTest, TheComputersAimSpreadFollowsItsDifficultysCurve) {
+  struct Riga {
+    Difficolta d;
+    float massimo;  // the widest error, as a share of m
+  };
+  const Riga righe[] = {{Difficolta::Easy, 1.0f}, {Difficolta::Medium, 0.7f}, {Difficolta::Hard, 0.4f}};
+  constexpr int kTiri = 2000;
+  for (const Riga& r : righe) {
+    SCOPED_TRACE(NomeDifficolta(r.d));
+    engine::Random::InitState(37);
+    ASSERT_NE(Avvia(true, r.d), nullptr) << Registro();
+    const float m = t->miraSbagliataCPU->position().x;
+    ASSERT_GT(m, 0);
+    float largo = 0, somma = 0;
+    for (int i = 0; i < kTiri; ++i) {
+      const float e = std::abs(t->ScartoMiraCPU()) / m;
+      largo = std::max(largo, e);
+      somma += e;
+    }
+    EXPECT_LE(largo, r.massimo + 1e-4f);
+    EXPECT_GT(largo, r.massimo - 0.02f);
+    EXPECT_NEAR(somma / kTiri, r.massimo / 2, 0.03f) << "spread evenly within it";
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
 TEST_F(BowlingTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
@@ -379,29 +412,15 @@ TEST_F(BowlingTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
 }
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(ControllerBowling&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<ControllerBowling>;
 
 class BowlingTemplateGuasto : public BowlingTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(BowlingTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("15_BOWLING");
-  engine::GameObject* modello = engine::Resources::LoadTemplate("15_BOWLING");
-  ASSERT_NE(modello, nullptr);
-  // A copy of the real template under a sleeping holder, broken before it wakes.
-  engine::GameObject* supporto = engine::GameObject::Create("Supporto");
-  supporto->SetActive(false);
-  engine::GameObject* g = engine::Instantiate(*modello, &supporto->transform());
-  auto& k = *g->GetComponent<ControllerBowling>();
-  caso.guasta(k);
-  c->scenaAttiva = g;
-  supporto->SetActive(true);
-  VerificaRifiuto(std::string("ControllerBowling: ") + caso.messaggio, k);
-  engine::Destroy(supporto);
+  ControllerBowling* k = AvviaGuasto<ControllerBowling>("15_BOWLING", caso.guasta);
+  ASSERT_NE(k, nullptr);
+  VerificaRifiuto(std::string("ControllerBowling: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -419,7 +438,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGuasto{"NoFrames", [](ControllerBowling& k) { k.matchNecessari = 0; }, "matchNecessari must be above 0, found 0"},
         CasoGuasto{"GuttersSwapped", [](ControllerBowling& k) { std::swap(k.fugaSinistra, k.fugaDestra); },
                    "fugaSinistra must lie left of fugaDestra"},
-        CasoGuasto{"NoThrowLine", [](ControllerBowling& k) { k.lineaLancio = {}; }, "lineaLancio is missing"}),
+        CasoGuasto{"NoThrowLine", [](ControllerBowling& k) { k.lineaLancio = {}; }, "lineaLancio is missing"},
+        CasoGuasto{"NoPush", [](ControllerBowling& k) { k.spintaCostante = 0; }, "spintaCostante must be above 0"},
+        CasoGuasto{"ABackwardPush", [](ControllerBowling& k) { k.spintaCostante = -3; }, "spintaCostante must be above 0"},
+        CasoGuasto{"ANegativeCurveCap", [](ControllerBowling& k) { k.potenzaEffettoMassima = -1; },
+                   "potenzaEffettoMassima must not be negative"},
+        CasoGuasto{"ANegativeSidewaysCap", [](ControllerBowling& k) { k.massimaAmpiezzaOrizzontale = -0.5f; },
+                   "massimaAmpiezzaOrizzontale must not be negative"}),
     [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 TEST_F(BowlingTest, ShadowsFollowTheirPinsFlatAndHideWithThem) {

@@ -2,10 +2,9 @@
 // over a column of the input board and lets go.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Games/Connect4/ControllerConnect4.h"
@@ -190,53 +189,45 @@ TEST_F(Connect4Test, ClosingDuringASearchStopsAndJoinsIt) {
   EXPECT_FALSE(c->scenaAttiva);
 }
 
-TEST_F(Connect4Test, ATemplateWithoutItsPiecesIsRefusedByNameAndTheGameCloses) {
-  c->giocoSelezionato = Catalogo::Trova("03_CONNECT4");
-  engine::GameObject* g = engine::GameObject::Create("Connect4Rotto");
-  g->SetActive(false);
-  auto& k = g->AddComponent<ControllerConnect4>();
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  EXPECT_EQ(ContaLog("ControllerConnect4: _gameCamera is missing"), 1);
-  EXPECT_FALSE(k.canTap);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-}
+using CasoGuasto = shelltest::CasoGuasto<ControllerConnect4>;
 
-struct BadValue {
-  const char* field;
-  nlohmann::json value;
-  const char* error;
-};
+class Connect4TemplateGuasto : public Connect4Test, public ::testing::WithParamInterface<CasoGuasto> {};
 
-class Connect4BadValueTest : public Connect4Test, public ::testing::WithParamInterface<BadValue> {};
-
-TEST_P(Connect4BadValueTest, IsRefusedByNameAndTheGameCloses) {
-  std::ifstream in(std::string(LUDO_SOURCE_DIR) + "/Games/Connect4/Resources/03_CONNECT4.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
-  nlohmann::json t = nlohmann::json::parse(all.substr(all.find('{')));
-  t["active"] = false;
-  t["components"][0][GetParam().field] = GetParam().value;
-  c->giocoSelezionato = Catalogo::Trova("03_CONNECT4");
-  engine::GameObject* modello = engine::TemplateLoader::Build("03_CONNECT4.json", t.dump());
-  ASSERT_NE(modello, nullptr) << Registro();
-  engine::GameObject* g = engine::Instantiate(*modello);
-  ASSERT_NE(g, nullptr) << Registro();
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  EXPECT_EQ(ContaLog(std::string("ControllerConnect4: ") + GetParam().error), 1) << Registro();
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
+TEST_P(Connect4TemplateGuasto, IsRefusedByNameAndTheGameCloses) {
+  const CasoGuasto& caso = GetParam();
+  ControllerConnect4* k = AvviaGuasto<ControllerConnect4>("03_CONNECT4", caso.guasta);
+  ASSERT_NE(k, nullptr);
+  VerificaRifiuto(std::string("ControllerConnect4: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Template, Connect4BadValueTest,
-    ::testing::Values(BadValue{"_pinSpeed", 0, "_pinSpeed must be above 0"},
-                      BadValue{"_cameraSize", -1, "_cameraSize must be above 0"},
-                      BadValue{"_waitAfterPinHitsTheBottom", -1, "times must not be negative"},
-                      BadValue{"_BoardBackgroudHighlights", nlohmann::json::array({{{"ref", "Evidenziatori/Colonna0"}}}),
-                               "_BoardBackgroudHighlights needs 7 highlights, found 1"}));
+    Casi, Connect4TemplateGuasto,
+    ::testing::Values(
+        CasoGuasto{"NoCamera", [](ControllerConnect4& k) { k._gameCamera = {}; }, "_gameCamera is missing"},
+        CasoGuasto{"NoRedDisc", [](ControllerConnect4& k) { k._rPiece = {}; }, "_rPiece needs a disc template with a 2D collider"},
+        CasoGuasto{"DiscsThatNeverFall", [](ControllerConnect4& k) { k._pinSpeed = 0; }, "_pinSpeed must be above 0"},
+        CasoGuasto{"NoCameraSize", [](ControllerConnect4& k) { k._cameraSize = -1; }, "_cameraSize must be above 0"},
+        CasoGuasto{"OneHighlight", [](ControllerConnect4& k) { k._BoardBackgroudHighlights.resize(1); },
+                   "_BoardBackgroudHighlights needs 7 highlights, found 1"}),
+    [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
+
+// Times and the discs' bounciness are closed ranges of the fields: a template outside them is
+// refused when it is read, naming the field.
+TEST_F(Connect4Test, TimesAndBouncinessOutsideTheirRangesAreRefusedWhenTheTemplateIsRead) {
+  const std::pair<const char*, const char*> casi[] = {{"_waitAfterPinHitsTheBottom", "-1"},
+                                                      {"_highlightTime", "11"},
+                                                      {"_pinBounciness", "1.5"}};
+  for (const auto& [campo, valore] : casi) {
+    SCOPED_TRACE(campo);
+    const std::string testo = std::string(R"({"name": "Prova", "components": [{"type": "ControllerConnect4", ")") + campo +
+                              "\": " + valore + "}]}";
+    try {
+      engine::TemplateLoader::Build("Prova.json", testo);
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(campo), std::string::npos) << e.what();
+    }
+  }
+}
 
 }  // namespace

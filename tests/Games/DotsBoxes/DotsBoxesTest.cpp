@@ -314,6 +314,38 @@ INSTANTIATE_TEST_SUITE_P(Chances, DotsBoxesCPUScelta,
                                            CasoCPU{"UnsetTuningPlaysIntoTheTwoSidedBox", 0, 0, false, true}),
                          [](const ::testing::TestParamInfo<CasoCPU>& i) { return std::string(i.param.nome); });
 
+// What the computer does follows its setting: on a board with one three-sided box, one two-sided
+// box and one one-sided box, the boxes it chooses at each difficulty of the real template. It
+// takes the three-sided box with the setting's "find" chance, else plays into the two-sided one
+// unless its "avoid" chance holds.
+TEST_F(DotsBoxesTest, HowOftenTheComputerTakesOrHandsOverABoxFollowsItsDifficulty) {
+  struct Atteso {
+    Difficolta d;
+    double trova, evita;  // the template's chances for the setting
+  };
+  const Atteso righe[] = {{Difficolta::Easy, 0.35, 0.3}, {Difficolta::Medium, 0.75, 0.7}, {Difficolta::Hard, 1.0, 0.95}};
+  constexpr int kMosse = 1500;
+  for (const Atteso& r : righe) {
+    SCOPED_TRACE(NomeDifficolta(r.d));
+    engine::Random::InitState(31);
+    DotsBoxesController* k = Avvia(true, r.d);
+    ASSERT_NE(k, nullptr) << Registro();
+    ASSERT_TRUE(h.RunUntil([&] { return k->inizializzato; }, 5));
+    Disegna(*k, {Riga(*k, 0, 0), Colonna(*k, 0, 0), Colonna(*k, 0, 1), Riga(*k, 5, 4), Colonna(*k, 4, 5)});
+    const DotsBoxesCPU::Tuning t = k->_gameCPU->SettingTuning();
+    int lati[4] = {};
+    for (int i = 0; i < kMosse; ++i) {
+      BoardBox* b = k->_gameCPU->ChooseBox(t.find, t.avoid);
+      ASSERT_NE(b, nullptr);
+      ++lati[b->NumberOfLinesCompleted()];
+    }
+    EXPECT_NEAR(static_cast<double>(lati[3]) / kMosse, r.trova, 0.04) << "takes the three-sided box";
+    EXPECT_NEAR(static_cast<double>(lati[2]) / kMosse, (1 - r.trova) * (1 - r.evita), 0.04) << "hands one over";
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
 TEST_F(DotsBoxesTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
@@ -368,27 +400,14 @@ TEST_F(DotsBoxesTest, FillingTheBoardEndsAfterTheDelayAndATieGoesToRed) {
   EXPECT_EQ(c->ultimoFinePartita, Models::GameFinishedState::RED_WIN) << "one box each: red wins the tie";
 }
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(DotsBoxesController&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<DotsBoxesController>;
 
 class DotsBoxesTemplateGuasto : public DotsBoxesTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(DotsBoxesTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("05_DOTSBOXES");
-  engine::GameObject* modello = engine::Resources::LoadTemplate("05_DOTSBOXES");
-  ASSERT_NE(modello, nullptr);
-  // A copy of the real template, broken before it comes alive.
-  modello->SetActive(false);
-  engine::GameObject* g = engine::Instantiate(*modello);
-  modello->SetActive(true);
-  auto* k = g->GetComponent<DotsBoxesController>();
-  caso.guasta(*k);
-  c->scenaAttiva = g;
-  g->SetActive(true);
+  DotsBoxesController* k = AvviaGuasto<DotsBoxesController>("05_DOTSBOXES", caso.guasta);
+  ASSERT_NE(k, nullptr);
   VerificaRifiuto(std::string("DotsBoxesController: ") + caso.messaggio, *k);
 }
 
@@ -410,7 +429,9 @@ INSTANTIATE_TEST_SUITE_P(
                      k.transform().Find("Tavola/Righe/R3_1")->gameObject().GetComponent<BoardLine>()->_lineTrigger = {};
                    },
                    "_lineTrigger of line R3_1 is missing"},
-        CasoGuasto{"NoCamera", [](DotsBoxesController& k) { k._boardCamera = {}; }, "_boardCamera is missing"}),
+        CasoGuasto{"NoCamera", [](DotsBoxesController& k) { k._boardCamera = {}; }, "_boardCamera is missing"},
+        CasoGuasto{"NoTargetScore", [](DotsBoxesController& k) { k.punteggioPerVincere = 0; },
+                   "punteggioPerVincere must be above 0, found 0"}),
     [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 TEST_F(DotsBoxesTest, MidGamePicture) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Games/HotPotato/HotPotatoController.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -211,6 +212,45 @@ TEST_F(HotPotatoTest, TheComputerThrowsAtItsAimAcrossZeroAndAtAnyFrameRate) {
   EXPECT_TRUE(blu->hasBall);
 }
 
+// How often the computer draws a good aim follows its setting and its swing: a blue character of
+// the real game catches the potato again and again, at the slowest and at the fastest swing of
+// the setting's span; the share of aims within 10 degrees is the top of the setting's strength
+// range for the slowest swing and its bottom for the fastest (the base ranges).
+TEST_F(HotPotatoTest, HowOftenTheComputerAimsWellFollowsItsDifficultyAndItsSwing) {
+  struct Riga {
+    Difficolta d;
+    float lento, veloce;  // the chance of a good aim at each end of the span
+  };
+  const Riga righe[] = {{Difficolta::Easy, 0.4f, 0.1f}, {Difficolta::Medium, 0.75f, 0.5f}, {Difficolta::Hard, 1.0f, 0.75f}};
+  constexpr int kPrese = 800;
+  for (const Riga& r : righe) {
+    SCOPED_TRACE(NomeDifficolta(r.d));
+    engine::Random::InitState(43);
+    HotPotatoController* p = Avvia(true, r.d);
+    ASSERT_NE(p, nullptr) << Registro();
+    ASSERT_TRUE(h.RunUntil([&] { return p->canTap; }, 5));
+    Character* blu = nullptr;
+    for (const auto& ch : p->characters)
+      if (ch->color == Giocatore::BLU) blu = ch.get();
+    ASSERT_NE(blu, nullptr);
+    for (bool veloce : {false, true}) {
+      SCOPED_TRACE(veloce ? "fastest swing" : "slowest swing");
+      // The swing speed follows the time since the round's first throw: 0 s or 20 s, the ends of the curve.
+      p->roundStartTime = static_cast<float>(engine::Time::time()) - (veloce ? 20.0f : 0.0f);
+      int buone = 0;
+      for (int i = 0; i < kPrese; ++i) {
+        blu->CatchBall(*p->ball, false);
+        const float scarto = Character::DeltaAngle(blu->aimingEulerAngle.z, blu->botThrowAngle.z);
+        ASSERT_LE(std::fabs(scarto), 30.0f + 1e-3f);
+        buone += std::fabs(scarto) <= 10.0f;
+      }
+      EXPECT_NEAR(static_cast<double>(buone) / kPrese, veloce ? r.veloce : r.lento, 0.05);
+    }
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
 TEST_F(HotPotatoTest, EveryDifficultyPlaysToAnEnd) {
   engine::Random::InitState(5);
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
@@ -227,52 +267,34 @@ TEST_F(HotPotatoTest, EveryDifficultyPlaysToAnEnd) {
   EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
 }
 
-struct TemplateRotto {
-  const char* messaggio;
-  bool conPersonaggio, conRosso, conPatata;
-  engine::Vector2 span;
-};
+using CasoGuasto = shelltest::CasoGuasto<HotPotatoController>;
 
-class HotPotatoTemplateTest : public HotPotatoTest, public ::testing::WithParamInterface<TemplateRotto> {};
+class HotPotatoTemplateTest : public HotPotatoTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(HotPotatoTemplateTest, ABadTemplateIsRefusedByNameAndTheGameCloses) {
-  const TemplateRotto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("35_HOTPOTATO");
-  engine::GameObject* g = engine::GameObject::Create("PatataRotta");
-  g->SetActive(false);
-  auto& p = g->AddComponent<HotPotatoController>();
-  p.speedHardMinMax = caso.span;
-  if (caso.conPersonaggio) {
-    engine::GameObject* o = engine::GameObject::Create("Uno");
-    o->transform().SetParent(&g->transform());
-    auto& area = o->AddComponent<engine::CircleCollider2D>();
-    auto& ch = o->AddComponent<Character>();
-    ch.color = caso.conRosso ? Giocatore::ROSSO : Giocatore::BLU;
-    ch.circleCollider = engine::Ref<engine::CircleCollider2D>(&area);
-    p.characters.push_back(engine::Ref<Character>(&ch));
-  }
-  if (caso.conPatata) {
-    engine::GameObject* b = engine::GameObject::Create("Patata");
-    b->transform().SetParent(&g->transform());
-    b->AddComponent<engine::Rigidbody2D>();
-    p.ball = engine::Ref<engine::GameObject>(b);
-  }
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  EXPECT_EQ(ContaLog(std::string("HotPotatoController: ") + caso.messaggio), 1) << Registro();
-  EXPECT_FALSE(p.canTap);
+  const CasoGuasto& caso = GetParam();
+  HotPotatoController* p = AvviaGuasto<HotPotatoController>("35_HOTPOTATO", caso.guasta);
+  ASSERT_NE(p, nullptr);
   EXPECT_EQ(HotPotatoController::instance, nullptr);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  VerificaRifiuto(std::string("HotPotatoController: ") + caso.messaggio, *p);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Campi, HotPotatoTemplateTest,
-    ::testing::Values(TemplateRotto{"characters is empty", false, false, true, {90, 360}},
-                      TemplateRotto{"characters has no red character", true, false, true, {90, 360}},
-                      TemplateRotto{"ball is missing", true, true, false, {90, 360}},
-                      TemplateRotto{"speedHardMinMax needs two different bounds", true, true, true, {200, 200}}));
+    ::testing::Values(
+        CasoGuasto{"NoCharacters", [](HotPotatoController& p) { p.characters.clear(); }, "characters is empty"},
+        CasoGuasto{"NoRedCharacter",
+                   [](HotPotatoController& p) {
+                     for (auto& ch : p.characters) ch->color = Giocatore::BLU;
+                   },
+                   "characters has no red character"},
+        CasoGuasto{"NoPotato", [](HotPotatoController& p) { p.ball = {}; }, "ball is missing"},
+        CasoGuasto{"ASpanOfOneSpeed", [](HotPotatoController& p) { p.speedHardMinMax = {200, 200}; },
+                   "speedHardMinMax needs two different bounds"},
+        CasoGuasto{"APotatoThatNeverLeaves", [](HotPotatoController& p) { p.throwSpeed = 0; }, "throwSpeed must be above 0"},
+        CasoGuasto{"APotatoThrownBackwards", [](HotPotatoController& p) { p.throwSpeed = -4; },
+                   "throwSpeed must be above 0"}),
+    [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 TEST_F(HotPotatoTest, MidGamePicture) {
   engine::RenderOptions ro;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Games/KnifeHit/Knife.h"
@@ -232,7 +233,8 @@ TEST_F(KnifeHitTest, ARoundEndsOneSecondAfterItsLastThrowAndTheLogIsSwapped) {
   // The incoming log carries the new pattern; after the swap the log in play has it.
   std::vector<bool> attesi;
   for (const auto& p : k->placeholderKnives) attesi.push_back(p->activeSelf());
-  EXPECT_TRUE(t->nextWood->activeSelf() || true);
+  EXPECT_FALSE(t->nextWood->activeSelf()) << "the incoming log shows only once the old one slows to rest";
+  ASSERT_TRUE(h.RunUntil([&] { return t->nextWood->activeSelf(); }, 3)) << "the incoming log slides in";
   ASSERT_TRUE(h.RunUntil([&] { return k->inizializzato && k->canTap; }, 6));
   for (size_t i = 0; i < attesi.size(); ++i) EXPECT_EQ(k->defaultKnives[i]->activeSelf(), attesi[i]) << i;
   EXPECT_FALSE(t->nextWood->activeSelf());
@@ -364,6 +366,48 @@ TEST_F(KnifeHitTest, TheComputerWaitsForItsSensorAndGivesUpAfterThreeSeconds) {
   EXPECT_TRUE(b->canThrow);
   k->canTap = true;
   ASSERT_TRUE(h.RunUntil([&] { return k->blueThrows < ora; }, 0.5));
+}
+
+// How often the computer throws in the free window follows its setting: with the log held at 150
+// degrees a second and both sensors free, the real thrower at each difficulty arms at once with
+// the chance of its strength (the middle of the setting's range at 0 - 0: 0.25, 0.625, 0.875) and
+// otherwise 0.5 to 1.2 s late. Input stays off, so nothing is thrown; each armed throw is taken
+// back as a throw would, and the thrower starts its next wait.
+TEST_F(KnifeHitTest, HowOftenTheComputerThrowsInTheFreeWindowFollowsItsDifficulty) {
+  const std::pair<Difficolta, double> righe[] = {{Difficolta::Easy, 0.25}, {Difficolta::Medium, 0.625}, {Difficolta::Hard, 0.875}};
+  constexpr int kLanci = 60;
+  for (const auto& [d, atteso] : righe) {
+    SCOPED_TRACE(NomeDifficolta(d));
+    engine::Random::InitState(47);
+    KnifeHitController* k = Avvia(true, d);
+    ASSERT_NE(k, nullptr) << Registro();
+    ASSERT_TRUE(InGioco(*k));
+    KnifeHitBot* b = k->bot.get();
+    ASSERT_NE(b, nullptr);
+    Trunk::instance->StopCoroutine(Trunk::instance->rotateRoutine);
+    k->SetupDefaultKnives({});
+    k->currentRotator.speed = 150;
+    k->canTap = false;
+    for (KnifeHitCollider* sensore : {b->left.get(), b->right.get()}) {
+      sensore->isColliding = false;
+      sensore->triggerCount = 0;
+    }
+    b->StartRound();
+    ASSERT_TRUE(h.RunUntil([&] { return static_cast<bool>(b->canThrow); }, 2));
+    int subito = 0, tardi = 0;
+    for (int i = 0; i < kLanci; ++i) {
+      b->canThrow = false;
+      const double inizio = engine::Time::time();
+      ASSERT_TRUE(h.RunUntil([&] { return static_cast<bool>(b->canThrow); }, 2));
+      const double attesa = engine::Time::time() - inizio;
+      if (attesa < 0.1) ++subito;
+      else if (attesa > 0.45 && attesa < 1.25) ++tardi;
+    }
+    EXPECT_EQ(subito + tardi, kLanci) << "at once or 0.5 to 1.2 s late";
+    EXPECT_NEAR(static_cast<double>(subito) / kLanci, atteso, 0.13);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
 }
 
 TEST_F(KnifeHitTest, EveryDifficultyPlaysToAnEnd) {

@@ -204,6 +204,43 @@ INSTANTIATE_TEST_SUITE_P(Probabilita, MathGameComputer,
                          ::testing::Values(CasoCPU{"AlwaysRight", 100, true}, CasoCPU{"AlwaysWrong", 0, false}),
                          [](const ::testing::TestParamInfo<CasoCPU>& i) { return std::string(i.param.nome); });
 
+// The computer's accuracy and speed follow its setting: the real game at each difficulty, its
+// answers drawn as its routine draws them, and its reaction times (up to half a second slower
+// while it leads, which at 0 - 0 it does not).
+TEST_F(MathGameTest, TheComputersAccuracyAndReactionFollowItsDifficulty) {
+  struct Riga {
+    Difficolta d;
+    double giuste;            // share of right answers
+    engine::Vector2 reazione;  // the authored range of the setting
+  };
+  const Riga righe[] = {{Difficolta::Easy, 0.60, {2.6f, 4.0f}},
+                        {Difficolta::Medium, 0.75, {1.9f, 3.0f}},
+                        {Difficolta::Hard, 0.90, {1.3f, 2.2f}}};
+  constexpr int kRisposte = 1000;
+  for (const Riga& r : righe) {
+    SCOPED_TRACE(NomeDifficolta(r.d));
+    engine::Random::InitState(29);
+    MathController* k = Avvia(true, r.d);
+    ASSERT_NE(k, nullptr) << Registro();
+    int giuste = 0;
+    float minima = 1e9f, massima = 0;
+    for (int i = 0; i < kRisposte; ++i) {
+      giuste += k->CanBotAnswerCorrect();
+      const float t = k->CalculateBotReaction();
+      minima = std::min(minima, t);
+      massima = std::max(massima, t);
+    }
+    EXPECT_NEAR(static_cast<double>(giuste) / kRisposte, r.giuste, 0.04);
+    const float lenta = 0.5f * k->difficoltaCalcolataInversa;
+    EXPECT_GE(minima, r.reazione.x + lenta - 1e-4f);
+    EXPECT_LE(massima, r.reazione.y + lenta + 1e-4f);
+    EXPECT_LT(minima, r.reazione.x + lenta + 0.1f) << "the whole range is used";
+    EXPECT_GT(massima, r.reazione.y + lenta - 0.1f);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
 TEST_F(MathGameTest, ARedAnswerCancelsTheComputersPendingOne) {
   MathController* k = Avvia(true, Difficolta::Easy);
   ASSERT_NE(k, nullptr) << Registro();

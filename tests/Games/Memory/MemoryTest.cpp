@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Games/Memory/MemoryController.h"
@@ -255,6 +256,39 @@ TEST_F(MemoryTest, TheComputerRemembersWhatItSawAndTakesAKnownPair) {
   for (MemoryCard* x : k->CarteInTavola()) {
     if (x->animating) continue;
     EXPECT_EQ(x->turnedBack, !x->front->activeSelf()) << "a card face down shows its back: " << x->ID;
+  }
+}
+
+// How often the computer plays from memory follows its setting: the real game's computer at each
+// difficulty knows one pair, and turns it when it looks at its memory; playing at random it finds
+// that pair among all the cards of the table almost never. The template's ranges make the chance
+// 0.3 at Easy, 0.5 at Medium and 0.8 at Hard.
+TEST_F(MemoryTest, HowOftenTheComputerPlaysFromMemoryFollowsItsDifficulty) {
+  const std::pair<Difficolta, double> righe[] = {
+      {Difficolta::Easy, 0.3}, {Difficolta::Medium, 0.5}, {Difficolta::Hard, 0.8}};
+  constexpr int kTurni = 600;
+  for (const auto& [d, atteso] : righe) {
+    SCOPED_TRACE(NomeDifficolta(d));
+    engine::Random::InitState(23);
+    MemoryController* k = Avvia(true, d);
+    ASSERT_NE(k, nullptr) << Registro();
+    ASSERT_TRUE(k->bot.has_value());
+    ASSERT_TRUE(h.RunUntil([&] { return k->inizializzato && !k->cards.empty() && !k->cards[0]->GetIconName().empty(); }, 30));
+    const std::vector<MemoryCard*> carte = k->CarteInTavola();
+    MemoryCard* a = carte[0];
+    MemoryCard* gemella = *std::find_if(carte.begin() + 1, carte.end(),
+                                        [&](MemoryCard* x) { return x->GetIconName() == a->GetIconName(); });
+    int daMemoria = 0;
+    for (int i = 0; i < kTurni; ++i) {
+      k->bot->memorizedCards.clear();
+      k->bot->AddAllCards({a, gemella});
+      const std::vector<MemoryCard*> scelte = k->bot->GetBotCards(carte);
+      ASSERT_EQ(scelte.size(), 2u);
+      daMemoria += (scelte[0] == a && scelte[1] == gemella) || (scelte[0] == gemella && scelte[1] == a);
+    }
+    EXPECT_NEAR(static_cast<double>(daMemoria) / kTurni, atteso, 0.05);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
   }
 }
 

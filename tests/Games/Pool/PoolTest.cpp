@@ -3,6 +3,7 @@
 // their end against the computer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "Games/Pool/TagPallaBiliardo.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -397,6 +399,45 @@ TEST_F(PoolTest, TheComputerAimsAtTheBlackThenABallInSightThenTheNearest) {
   const Vector2 v = Bianca().velocity();
   EXPECT_GT(v.magnitude(), 1);
   EXPECT_NEAR(v.x, v.y, 0.05f * v.magnitude());
+}
+
+// The computer's shot power follows its setting: the cue ball's speed as the real shot leaves it
+// at each difficulty, with a blue ball in plain sight. The strength at 0 - 0 is the middle of the
+// setting's range (0.25, 0.625, 0.875); the shot is 10 x strength towards the target plus a
+// spread of up to 2 x (1 - strength), cut at potenzaMassima (7), times potenzaLancio.
+TEST_F(PoolTest, TheComputersShotPowerFollowsItsDifficulty) {
+  struct Riga {
+    Difficolta d;
+    float minimo, medio, massimo;  // |shot| before potenzaLancio
+  };
+  const Riga righe[] = {{Difficolta::Easy, 2.5f - 1.5f, 2.5f, 2.5f + 1.5f},
+                        {Difficolta::Medium, 6.25f - 0.75f, 6.25f, 7.0f},
+                        {Difficolta::Hard, 7.0f, 7.0f, 7.0f}};
+  constexpr int kTiri = 200;
+  for (const Riga& r : righe) {
+    SCOPED_TRACE(NomeDifficolta(r.d));
+    engine::Random::InitState(41);
+    ASSERT_NE(Avvia(true, r.d), nullptr) << Registro();
+    ASSERT_TRUE(AttendiTiro()) << Registro();
+    SgomberaTavolo();
+    Metti(Palla("Blu2"), {-6, -2});
+    t->turno = B;
+    float minimo = 1e9f, massimo = 0, somma = 0;
+    for (int i = 0; i < kTiri; ++i) {
+      Metti(Bianca(), {0, -9});
+      t->TiroCPUdelayed();
+      const float forza = Bianca().velocity().magnitude() / t->potenzaLancio;
+      minimo = std::min(minimo, forza);
+      massimo = std::max(massimo, forza);
+      somma += forza;
+    }
+    Metti(Bianca(), {0, -9});
+    EXPECT_GE(minimo, r.minimo - 0.01f);
+    EXPECT_LE(massimo, r.massimo + 0.01f);
+    EXPECT_NEAR(somma / kTiri, r.medio, 0.25f);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
 }
 
 TEST_F(PoolTest, HumanInputWaitsForTheComputerAndNoComputerShotFollowsTheWin) {

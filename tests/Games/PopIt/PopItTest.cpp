@@ -10,6 +10,8 @@
 #include "Games/PopIt/PopItGameController.h"
 #include "Games/PopIt/PopItLine.h"
 #include "Games/PopIt/PopitGameAI.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Resources.h"
 #include "tests/shell/ShellTestUtil.h"
@@ -132,6 +134,27 @@ TEST_F(PopItTest, APassCommitsTheRunAndItsBubblesNeverChangeAgain) {
   EXPECT_TRUE(t->lines[0]->poppedButtons.empty());
   Premi(0, 2);  // the line's last bubble is free
   EXPECT_TRUE(Giu(0, 2));
+}
+
+// The pass sound is silent on the game's first pass and heard on every later one: the voices a
+// pass adds to the mixer, measured over three passes once the pops' sounds have ended.
+TEST_F(PopItTest, ThePassSoundIsSilentOnTheFirstPassAndHeardOnEveryLaterOne) {
+  ASSERT_NE(Avvia(false), nullptr) << Registro();
+  ASSERT_NE(t->passTurnSFX, nullptr);
+  engine::Mixer& mixer = engine::AudioSystem::mixer();
+  std::vector<int> voci;
+  for (int passo = 0; passo < 3; ++passo) {
+    ASSERT_TRUE(AttendiTurno());
+    ASSERT_TRUE(PrimaLibera(1));
+    h.RunFor(1.5);  // the pop's sound has ended, the pass button has faded in
+    const int prima = mixer.activeVoices();
+    const unsigned turno = t->currentTurn;
+    h.Tap(Dito(), Pixel(*t->CurrentPassButton));
+    ASSERT_EQ(static_cast<unsigned>(t->currentTurn), turno + 1u) << "the tap passed";
+    voci.push_back(mixer.activeVoices() - prima);
+  }
+  EXPECT_EQ(voci[1], voci[0] + 1) << "the first pass makes no sound, the second does";
+  EXPECT_EQ(voci[2], voci[1]) << "and so does every later one";
 }
 
 TEST_F(PopItTest, TheLastBubblesDecideTheGame) {
@@ -264,9 +287,7 @@ TEST_P(PopItTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
   auto* k = AvviaGuasto<PopItGameController>("09_POPIT", caso.guasta);
   ASSERT_NE(k, nullptr);
-  EXPECT_EQ(ContaLog(std::string("PopItGameController: ") + caso.messaggio), 1) << Registro();
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
+  VerificaRifiuto(std::string("PopItGameController: ") + caso.messaggio, *k);
   EXPECT_EQ(PopItGameController::Instance, nullptr);
 }
 
@@ -280,7 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    engine::Transform* l = k.PopItGameParent->GetChild(0);
                                    while (l->childCount() > 0) engine::DestroyImmediate(&l->GetChild(0)->gameObject());
                                  },
-                                 "line Linea0 has no bubbles"}),
+                                 "line Linea0 has no bubbles"},
+                      CasoGuasto{"NoRangeHoldsTheStartingStrength", [](auto& k) { k.intervalloDifficoltaEasy = {0.2f, 0.2f}; },
+                                 "intervalloDifficoltaEasy: its middle 0.2, the starting strength, lies strictly inside none "
+                                 "of the three difficulty ranges"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "Games/RockPaperScissors/RockPaperScissorsController.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "tests/shell/ShellTestUtil.h"
@@ -87,6 +89,33 @@ TEST(RockPaperScissorsRules, TheComputerCountersInsideItsRangeElseDrawsOrLoses) 
   for (const Caso& k : casi)
     EXPECT_EQ(RockPaperScissorsController::SceltaCPU(k.rosso, k.v, k.moneta, k.lo, k.hi), k.atteso)
         << static_cast<int>(k.rosso) << " v " << k.v << " coin " << k.moneta;
+}
+
+// How often the computer counters red follows its setting: its answers to red's rock at each
+// difficulty of the real template, whose ranges make it counter in a quarter of the rounds at
+// Easy, about a third at Medium and half at Hard. It never counters otherwise: the rest are draws
+// and losses in even share.
+TEST_F(RockPaperScissorsTest, HowOftenTheComputerCountersFollowsItsDifficulty) {
+  const std::pair<Difficolta, double> righe[] = {
+      {Difficolta::Easy, 0.25}, {Difficolta::Medium, 0.35}, {Difficolta::Hard, 0.5}};
+  constexpr int kRound = 2000;
+  for (const auto& [d, atteso] : righe) {
+    SCOPED_TRACE(NomeDifficolta(d));
+    engine::Random::InitState(17);
+    ASSERT_NE(Avvia(true, d), nullptr) << Registro();
+    int contro = 0, pari = 0, perse = 0;
+    for (int k = 0; k < kRound; ++k) {
+      const RPSType b = t->RispostaCPU(RPSType::ROCK);
+      contro += b == RPSType::PAPER;
+      pari += b == RPSType::ROCK;
+      perse += b == RPSType::SCISSOR;
+    }
+    EXPECT_NEAR(static_cast<double>(contro) / kRound, atteso, 0.03);
+    EXPECT_NEAR(static_cast<double>(pari) / kRound, (1 - atteso) / 2, 0.03);
+    EXPECT_EQ(contro + pari + perse, kRound);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
 }
 
 TEST_F(RockPaperScissorsTest, RedWinsBetweenTwoPeopleWithRockAgainstScissors) {

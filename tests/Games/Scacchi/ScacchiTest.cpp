@@ -310,6 +310,24 @@ TEST_F(ScacchiTest, EnPassantOnlyOnTheMoveRightAfterTheTwoStep) {
   ASSERT_TRUE(AttendiTurno(*t));
   EXPECT_EQ(Testo(Lista(*t, 4, 4)), Testo({{4, 5}}));
   EXPECT_FALSE(t->TrovaCasella(3, 5)->enPassant);
+
+  // Nor beside a pawn whose last move, just made, was a single step.
+  c->ChiudiScena();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  ControllerScacchi* u = Vuota();
+  ASSERT_NE(u, nullptr);
+  Metti(*u, 0, 0, Tipo::Re, R);
+  Metti(*u, 7, 7, Tipo::Re, B);
+  Metti(*u, 4, 4, Tipo::Pedone, R)->maiMosso = false;
+  PezzoScacchi* passo = Metti(*u, 3, 5, Tipo::Pedone, B);
+  passo->maiMosso = false;
+  u->turno = B;
+  Gioca(*u, {3, 5}, {3, 4});
+  ASSERT_TRUE(AttendiTurno(*u));
+  EXPECT_EQ(u->ultimoPezzoMossoBlu, passo) << "the side pawn is blue's last moved piece";
+  EXPECT_FALSE(passo->avanzatoDiDueCase);
+  EXPECT_EQ(Testo(Lista(*u, 4, 4)), Testo({{4, 5}}));
+  EXPECT_FALSE(u->TrovaCasella(3, 5)->enPassant);
 }
 
 TEST_F(ScacchiTest, APawnReachingTheLastRowBecomesAQueen) {
@@ -596,6 +614,11 @@ TEST_F(ScacchiTest, TheComputerTakesTheKingSavesItsOwnCapturesFleesAndApproaches
        {{4, 0, Tipo::Re, R}, {6, 2, Tipo::Alfiere, B}, {2, 2, Tipo::Alfiere, B}, {7, 7, Tipo::Re, B}}, 2, {2, 2}, {{4, 0}}},
       {"the attacked king steps to its first unattacked square",
        {{0, 0, Tipo::Re, R}, {4, 1, Tipo::Torre, R}, {4, 7, Tipo::Re, B}, {0, 6, Tipo::Pedone, B}}, 2, {4, 7}, {{5, 7}}},
+      // Its list runs east (5, 7), south-east (5, 6), south (4, 6), south-west (3, 6), west (3, 7):
+      // the first three are attacked.
+      {"the attacked king passes over its attacked squares in list order",
+       {{0, 0, Tipo::Re, R}, {4, 1, Tipo::Torre, R}, {5, 1, Tipo::Torre, R}, {4, 7, Tipo::Re, B}, {0, 6, Tipo::Pedone, B}},
+       -1, {4, 7}, {{3, 6}}},
       {"a king with no safe square lets the others go on",
        {{0, 0, Tipo::Re, R}, {0, 7, Tipo::Torre, R}, {1, 6, Tipo::Torre, R}, {7, 7, Tipo::Re, B}}, -1, {7, 7},
        {{7, 6}, {6, 6}, {6, 7}}},

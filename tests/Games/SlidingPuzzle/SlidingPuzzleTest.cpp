@@ -236,16 +236,21 @@ TEST_P(SlidingPuzzleTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
   auto* k = AvviaGuasto<SlidingPuzzleGameController>("61_SLIDINGPUZZLE", caso.guasta);
   ASSERT_NE(k, nullptr);
-  EXPECT_EQ(ContaLog(std::string("SlidingPuzzleGameController: ") + caso.messaggio), 1) << Registro();
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_FALSE(k->GameHolder) << "no puzzle was made";
+  VerificaRifiuto(std::string("SlidingPuzzleGameController: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, SlidingPuzzleTemplateGuasto,
     ::testing::Values(CasoGuasto{"SenzaImmagini", [](auto& k) { k.MediumGameImages.clear(); }, "MediumGameImages has no pictures"},
                       CasoGuasto{"SenzaGioco", [](auto& k) { k.HardGame = nullptr; }, "HardGame is missing"},
-                      CasoGuasto{"VelocitaNulla", [](auto& k) { k.moveSpeed = 0; }, "moveSpeed must be above 0"}),
+                      CasoGuasto{"VelocitaNulla", [](auto& k) { k.moveSpeed = 0; }, "moveSpeed must be above 0"},
+                      CasoGuasto{"NoRangeHoldsTheStartingStrength", [](auto& k) { k.intervalloDifficoltaEasy = {0.2f, 0.2f}; },
+                                 "intervalloDifficoltaEasy: its middle 0.2, the starting strength, lies strictly inside none "
+                                 "of the three difficulty ranges"},
+                      CasoGuasto{"TwoRangesHoldTheStartingStrength", [](auto& k) { k.intervalloDifficoltaMedium = {0.1f, 0.9f}; },
+                                 "intervalloDifficoltaEasy: its middle 0.25, the starting strength, lies strictly inside 2 "
+                                 "of the three difficulty ranges"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

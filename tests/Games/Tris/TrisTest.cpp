@@ -185,6 +185,43 @@ TEST_F(TrisTest, AFullBoardSpinsClearsAndTheOtherPlayerBegins) {
   EXPECT_EQ(t->griglia[4].contenuto, secondo == Giocatore::ROSSO ? TipoTris::X : TipoTris::O);
 }
 
+// How often the computer plays smart follows its difficulty: on a board where blue can both
+// complete its line (cell 5) and block red's (cell 2), the cell it picks, through the game's own
+// choice at each setting. A smart move takes the win; the other moves fall on one of the five
+// empty cells at random, so the win comes with p + (1 - p) / 5 for a smart chance p, the middle of
+// the setting's range, and the block only by chance.
+TEST_F(TrisTest, HowOftenTheComputerWinsInsteadOfPlayingAtRandomFollowsItsDifficulty) {
+  struct Riga {
+    Difficolta d;
+    double vittorie, blocchi;  // shares of the draws
+  };
+  const Riga righe[] = {{Difficolta::Easy, 0.25 + 0.75 / 5, 0.75 / 5},
+                        {Difficolta::Medium, 0.625 + 0.375 / 5, 0.375 / 5},
+                        {Difficolta::Hard, 0.875 + 0.125 / 5, 0.125 / 5}};
+  constexpr int kMosse = 800;
+  for (const Riga& r : righe) {
+    SCOPED_TRACE(NomeDifficolta(r.d));
+    engine::Random::InitState(5);
+    ControllerTris* t = Avvia(true, r.d);
+    ASSERT_NE(t, nullptr) << Registro();
+    ASSERT_TRUE(h.RunUntil([&] { return t->inizializzato; }, 5));
+    for (auto& cella : t->griglia) cella.contenuto = TipoTris::VUOTO;
+    for (int i : {0, 1}) t->griglia[static_cast<size_t>(i)].contenuto = TipoTris::X;
+    for (int i : {3, 4}) t->griglia[static_cast<size_t>(i)].contenuto = TipoTris::O;
+    int vittorie = 0, blocchi = 0;
+    for (int k = 0; k < kMosse; ++k) {
+      const int cella = t->ScegliCellaCPU();
+      ASSERT_EQ(t->griglia[static_cast<size_t>(cella)].contenuto, TipoTris::VUOTO);
+      vittorie += cella == 5;
+      blocchi += cella == 2;
+    }
+    EXPECT_NEAR(static_cast<double>(vittorie) / kMosse, r.vittorie, 0.05);
+    EXPECT_NEAR(static_cast<double>(blocchi) / kMosse, r.blocchi, 0.04);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu()) << Registro();
+  }
+}
+
 TEST_F(TrisTest, TheComputerWinsBeforeItBlocksAndBlocksTheLowerLine) {
   ControllerTris* t = Avvia(true, Difficolta::Hard);
   ASSERT_NE(t, nullptr);

@@ -303,53 +303,28 @@ TEST_F(WhackAMoleTest, EveryDifficultyPlaysToAnEnd) {
   EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
 }
 
-struct TemplateRotto {
-  const char* messaggio;
-  int buche;
-  bool conMesh;
-  float raggio;
-  int difficoltaMassima;
-  engine::Vector2 facile;
-  bool conDito;
-};
+using CasoGuasto = shelltest::CasoGuasto<ControllerWhackAMole>;
 
-class WhackAMoleTemplateTest : public WhackAMoleTest, public ::testing::WithParamInterface<TemplateRotto> {};
+class WhackAMoleTemplateTest : public WhackAMoleTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(WhackAMoleTemplateTest, ABadTemplateIsRefusedByNameAndTheGameCloses) {
-  const TemplateRotto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("36_WHACKAMOLE");
-  engine::GameObject* g = engine::GameObject::Create("TalpeRotte");
-  g->SetActive(false);
-  auto& w = g->AddComponent<ControllerWhackAMole>();
-  w.raggioBuca = caso.raggio;
-  w.difficoltaMassima = caso.difficoltaMassima;
-  w.intervalloTempoFacile = caso.facile;
-  for (int i = 0; i < caso.buche; ++i) {
-    engine::GameObject* o = engine::GameObject::Create("Buca");
-    o->transform().SetParent(&g->transform());
-    auto& b = o->AddComponent<BucaTalpa>();
-    if (caso.conMesh) b.mesh = engine::Ref<engine::GameObject>(o);
-    b.bandana = engine::Ref<engine::SpriteRenderer>(&o->AddComponent<engine::SpriteRenderer>());
-    w.buche.emplace_back(&b);
-  }
-  if (caso.conDito) {
-    engine::GameObject* o = engine::GameObject::Create("Dito");
-    o->transform().SetParent(&g->transform());
-    w.toccoCPU = engine::Ref<ToccoVirtuale>(&o->AddComponent<ToccoVirtuale>());
-  }
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  VerificaRifiuto(std::string("ControllerWhackAMole: ") + caso.messaggio, w);
+  const CasoGuasto& caso = GetParam();
+  ControllerWhackAMole* w = AvviaGuasto<ControllerWhackAMole>("36_WHACKAMOLE", caso.guasta);
+  ASSERT_NE(w, nullptr);
+  VerificaRifiuto(std::string("ControllerWhackAMole: ") + caso.messaggio, *w);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Campi, WhackAMoleTemplateTest,
-    ::testing::Values(TemplateRotto{"buche is empty", 0, true, 1, 10, {1, 2}, true},
-                      TemplateRotto{"buche[0].mesh is missing", 2, false, 1, 10, {1, 2}, true},
-                      TemplateRotto{"raggioBuca must be above 0", 2, true, 0, 10, {1, 2}, true},
-                      TemplateRotto{"difficoltaMassima must be above 0", 2, true, 1, 0, {1, 2}, true},
-                      TemplateRotto{"intervalloTempoFacile needs 0 <= min <= max", 2, true, 1, 10, {2, 1}, true},
-                      TemplateRotto{"toccoCPU is missing", 2, true, 1, 10, {1, 2}, false}));
+    ::testing::Values(
+        CasoGuasto{"NoHoles", [](ControllerWhackAMole& w) { w.buche.clear(); }, "buche is empty"},
+        CasoGuasto{"AHoleWithoutItsMole", [](ControllerWhackAMole& w) { w.buche[0]->mesh = {}; }, "buche[0].mesh is missing"},
+        CasoGuasto{"NoHitRadius", [](ControllerWhackAMole& w) { w.raggioBuca = 0; }, "raggioBuca must be above 0"},
+        CasoGuasto{"NoRamp", [](ControllerWhackAMole& w) { w.difficoltaMassima = 0; }, "difficoltaMassima must be above 0"},
+        CasoGuasto{"PausesUpsideDown", [](ControllerWhackAMole& w) { w.intervalloTempoFacile = {2, 1}; },
+                   "intervalloTempoFacile needs 0 <= min <= max"},
+        CasoGuasto{"NoComputerFinger", [](ControllerWhackAMole& w) { w.toccoCPU = {}; }, "toccoCPU is missing"}),
+    [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 TEST_F(WhackAMoleTest, MidGamePicture) {
   engine::RenderOptions ro;

@@ -196,7 +196,7 @@ engine::Routine ChiamanteProfondo(std::vector<std::string>* log) {
   log->push_back("chiamante continua");
 }
 
-TEST_F(RoutineTest, TryEndsTheWrappedRoutineAtAFailureTwoLevelsDownAndTheCallerGoesOn) {
+TEST_F(RoutineTest, AFailureTwoLevelsDownEndsOnlyTheRoutineThatFailedAndEveryAwaitingOneGoesOn) {
   auto* g = engine::GameObject::Create("owner");
   std::vector<std::string> log;
   std::vector<std::string> riportate;
@@ -204,10 +204,48 @@ TEST_F(RoutineTest, TryEndsTheWrappedRoutineAtAFailureTwoLevelsDownAndTheCallerG
       [&](std::exception_ptr e) { riportate.push_back(Quorvane::Shared::Log::Describe(e)); });
   g->AddComponent<CoroutineQueueComponent>().StartCoroutine(ChiamanteProfondo(&log));
   h.Step(4);
-  // The failure ends the middle routine and the wrapped one at their awaits: neither goes on.
-  EXPECT_EQ(log, (std::vector<std::string>{"avvolto+", "mezzo+", "profondo", "chiamante continua"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"avvolto+", "mezzo+", "profondo", "mezzo-", "avvolto-", "chiamante continua"}));
   EXPECT_EQ(riportate, (std::vector<std::string>{"std::runtime_error: due livelli sotto"}));
   EXPECT_EQ(CountLogs(engine::LogType::Exception, "due livelli sotto"), 1);
+}
+
+// A nested failure is logged, ends its routine only, and the throwing wrapper reports a normal
+// end; a wrapper inside a guarded routine still reports its own routine's failure, once.
+engine::Routine Interno(std::vector<std::string>* log, std::function<void(std::exception_ptr)> done) {
+  co_await CoroutineUtil::RunThrowingIterator(Fallisce(log), std::move(done));
+  log->push_back("interno continua");
+}
+
+TEST_F(RoutineTest, ThrowingWrappersReportOnlyTheirOwnRoutinesFailure) {
+  auto& c = engine::GameObject::Create("owner")->AddComponent<CoroutineQueueComponent>();
+  std::vector<std::string> log;
+  std::vector<std::exception_ptr> fini;
+  auto done = [&](std::exception_ptr e) { fini.push_back(e); };
+  CoroutineUtil::StartThrowingCoroutine(c, Avvolto(&log), done);
+  h.Step(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"avvolto+", "mezzo+", "profondo", "mezzo-", "avvolto-"}));
+  ASSERT_EQ(fini.size(), 1u);
+  EXPECT_EQ(fini[0], nullptr) << "the wrapped routine itself finished";
+
+  log.clear();
+  fini.clear();
+  c.StartCoroutine(CoroutineUtil::Try(Interno(&log, done)));
+  h.Step(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "interno continua"}));
+  ASSERT_EQ(fini.size(), 1u);
+  ASSERT_NE(fini[0], nullptr);
+  EXPECT_EQ(Quorvane::Shared::Log::Describe(fini[0]), "std::runtime_error: terzo passo");
+  EXPECT_EQ(CountLogs(engine::LogType::Exception, "terzo passo"), 1);
+  EXPECT_EQ(CountLogs(engine::LogType::Exception, "due livelli sotto"), 1);
+}
+
+// Without a guard a nested failure still reaches the awaiting routine and ends it there.
+TEST_F(RoutineTest, WithoutTryANestedFailureEndsTheAwaitingRoutines) {
+  auto* g = engine::GameObject::Create("owner");
+  std::vector<std::string> log;
+  g->AddComponent<CoroutineQueueComponent>().StartCoroutine(Avvolto(&log));
+  h.Step(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"avvolto+", "mezzo+", "profondo"}));
 }
 
 engine::Routine AttendiGruppo(ParallelCoroutine* p, bool* fine) {

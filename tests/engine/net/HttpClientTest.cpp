@@ -34,6 +34,18 @@ class LoopbackServer {
       while (!release && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       res.set_content("late", "text/plain");
     });
+    server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(1000, 'x'), "application/octet-stream");
+    });
+    server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+      // No length given: the cap must stop the body as it comes.
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        const std::string part(100, 'x');
+        for (int i = 0; i < 10; ++i) sink.write(part.data(), part.size());
+        sink.done();
+        return true;
+      });
+    });
     server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
@@ -161,6 +173,30 @@ TEST_F(HttpClientTest, SlowServerTimesOut) {
   EXPECT_FALSE(r->error().empty());
   EXPECT_GE(took, 0.25);
   EXPECT_LT(took, 2.0);
+}
+
+TEST_F(HttpClientTest, AnAnswerLongerThanTheCapFailsAsTooLargeAndKeepsNoBody) {
+  struct Case {
+    const char* path;
+    size_t cap;
+    Result result;
+  };
+  for (const Case& k : {Case{"/big", 999, Result::TooLarge}, Case{"/big", 1000, Result::Success},
+                        Case{"/big-chunked", 999, Result::TooLarge}, Case{"/big-chunked", 1000, Result::Success},
+                        Case{"/big", 0, Result::Success}}) {
+    auto desc = HttpRequestDesc::Get(server.Url(k.path));
+    desc.maxBytes = k.cap;
+    int calls = 0;
+    auto r = Run(desc, calls);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(r->result(), k.result) << k.path << " " << k.cap << ": " << r->error();
+    if (k.result == Result::TooLarge) {
+      EXPECT_TRUE(r->text().empty());
+      EXPECT_NE(r->error().find("longer than " + std::to_string(k.cap) + " bytes"), std::string::npos) << r->error();
+    } else {
+      EXPECT_EQ(r->text().size(), 1000u);
+    }
+  }
 }
 
 TEST_F(HttpClientTest, StoppedServerRefusesTheConnection) {

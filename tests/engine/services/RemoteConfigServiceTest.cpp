@@ -172,16 +172,25 @@ TEST_F(RemoteConfigServiceTest, FailedFetchesReportTheirReasonAndKeepTheActiveVa
   EXPECT_EQ(service().GetValue("adsInterstitialsInterval").source(), ConfigValueSource::Remote);
 }
 
-TEST_F(RemoteConfigServiceTest, WithoutAnAddressTheFetchFailsAtOnceAndSendsNothing) {
+// Without an address the configuration has no source: it is published empty, at once, and
+// nothing is sent; a document activated earlier gives way to it, so no value stays remote.
+TEST_F(RemoteConfigServiceTest, WithoutAnAddressTheFetchSucceedsEmptyAtOnceAndSendsNothing) {
+  server.Answer(200, R"({"gamesOrder": "A"})");
+  Fetch(3600);
+  Activate();
+  ASSERT_EQ(service().GetValue("gamesOrder").source(), ConfigValueSource::Remote);
   Settings::SetOverride("remoteConfig.url", "");
   bool done = false;
   service().FetchAsync(3600, [&] { done = true; });
+  EXPECT_FALSE(done) << "answered at the next frame, never inside the call";
   h.Step(2);
   EXPECT_TRUE(done);
-  EXPECT_EQ(service().info().lastFetchStatus, LastFetchStatus::Failure);
-  EXPECT_EQ(service().info().lastFetchFailureReason, FetchFailureReason::Error);
-  EXPECT_EQ(server.hits, 0);
-  EXPECT_EQ(service().networkFetchCount(), 0);
+  EXPECT_EQ(service().info().lastFetchStatus, LastFetchStatus::Success);
+  EXPECT_EQ(service().info().lastFetchFailureReason, FetchFailureReason::None);
+  EXPECT_EQ(server.hits, 1);
+  EXPECT_EQ(service().networkFetchCount(), 1);
+  EXPECT_TRUE(Activate());
+  EXPECT_EQ(service().GetValue("gamesOrder").source(), ConfigValueSource::Static);
 }
 
 TEST_F(RemoteConfigServiceTest, ScriptedFetchesTakeTheQueuedOutcomesInOrder) {

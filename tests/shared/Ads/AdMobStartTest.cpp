@@ -46,6 +46,39 @@ TEST_F(AdsTest, NoReadyAdapterFailsTheStartAndTheCallbacksNeverRun) {
   EXPECT_FALSE(called);
 }
 
+// With no probe address and no ad unit set no ad can ever be shown: the start fails at once,
+// without a probe and without a warning or an error. A probe address or one ad unit keeps the
+// start waiting for the network as usual.
+struct SenzaServizi {
+  const char* probe;
+  const char* unit;
+  bool fallisce;
+};
+
+class AdsWithoutServicesTest : public AdsTest, public ::testing::WithParamInterface<SenzaServizi> {};
+
+TEST_P(AdsWithoutServicesTest, TheStartFailsAtOnceAndQuietlyOnlyWithNeitherAProbeNorAnAdUnit) {
+  const SenzaServizi& c = GetParam();
+  engine::Settings::SetOverride("net.connectivityProbeUrl", c.probe);
+  engine::Settings::SetOverride("ads.unit.InGame", c.unit);
+  AdsManager::connectivityCheck = nullptr;
+  bool called = false;
+  auto& w = AdMobWrapper::instance();
+  w.Initialize([&] { called = true; });
+  ASSERT_TRUE(h.RunUntil([&] { return !w.stateMachine.IsIn(AdMobWrapper::State::Blank, AdMobWrapper::State::WaitForFirebase); }, 1));
+  h.Step(2);
+  EXPECT_EQ(w.state(), c.fallisce ? AdMobWrapper::State::Failed : AdMobWrapper::State::WaitForOnlineAndEnoughMem);
+  EXPECT_EQ(w.initializeFinished(), c.fallisce);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(CountLogs(engine::LogType::Warning, ""), 0);
+  EXPECT_EQ(CountLogs(engine::LogType::Error, ""), 0);
+  EXPECT_EQ(CountLogs(engine::LogType::Plain, "AdMobWrapper: No adapters ready => Init failed"), c.fallisce ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Impostazioni, AdsWithoutServicesTest,
+                         ::testing::Values(SenzaServizi{"", "", true}, SenzaServizi{"http://127.0.0.1:9/", "", false},
+                                           SenzaServizi{"", "unit-banner", false}));
+
 TEST_F(AdsTest, ConsentIsHandedToTheNetworksOncePerChoiceAndNonTargetedRequestsSayNpa) {
   auto& w = AdMobWrapper::instance();
   auto* user = Quorvane::Shared::Models::User::instance();

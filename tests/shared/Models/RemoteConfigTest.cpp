@@ -68,9 +68,8 @@ TEST_F(RemoteConfigTest, ValuesComeFromTheServerAndStayForAnOfflineLaunch) {
   model->Initialize();
   EXPECT_EQ(CountLogs(engine::LogType::Error, "Initialize already started!"), 1);
 
-  // Next launch without network (no address, and the kept document is too old to serve).
+  // Next launch without network (the host is gone, and the kept document is too old to serve).
   server.Stop();
-  engine::Settings::SetOverride("remoteConfig.url", "");
   h.AdvanceCalendar(2 * 3600);
   Relaunch();
   RemoteConfigModel* next = RemoteConfigModel::instance();
@@ -85,6 +84,23 @@ TEST_F(RemoteConfigTest, ValuesComeFromTheServerAndStayForAnOfflineLaunch) {
   EXPECT_EQ(next->stateMachine.state(), State::Fetch);
   EXPECT_FALSE(next->initialized());
   EXPECT_EQ(next->adsInterstitialsInterval(), 120);
+}
+
+// No source configured: the published configuration has no values, so the model is initialised
+// within a few frames and every stored value stays.
+TEST_F(RemoteConfigTest, WithoutASourceTheModelIsInitializedAtOnceWithItsStoredValues) {
+  prefs().SetString("RemoteConfigModel.gamesOrder", "stored");
+  prefs().SetInt("RemoteConfigModel.adsMinFreeRam", 64);
+  RegisterModels();
+  RemoteConfigModel* model = RemoteConfigModel::instance();
+  model->Initialize();
+  h.Step(10);
+  EXPECT_TRUE(model->initialized());
+  EXPECT_EQ(model->gamesOrder, "stored");
+  EXPECT_EQ(model->adsMinFreeRam(), 64);
+  EXPECT_EQ(model->adsInterstitialsInterval(), 0);
+  EXPECT_EQ(CountLogs(engine::LogType::Warning, ""), 0);
+  EXPECT_EQ(CountLogs(engine::LogType::Error, ""), 0);
 }
 
 TEST_F(RemoteConfigTest, DefaultAndStaticValuesLeaveStoredFieldsAlone) {

@@ -1,18 +1,28 @@
 // The start-up sequence through the real "Loader" and "Gioco" scenes on the headless harness:
-// checkpoint order, the consent panel on the first launch only, and the bounded waits with every
-// platform service failing.
+// checkpoint order, the consent panel on the first launch only, the time to the menu and a clean
+// log without services, and the bounded waits when a service's host never answers.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Services.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PrefStore.h"
 #include "engine/store/Settings.h"
 #include "engine/testing/TestHarness.h"
+#include "shared/Ads/AdMob/AdMobWrapper.h"
 #include "shared/Models/User.h"
 #include "shell/Loader/LoaderView.h"
 #include "shell/Menus/MenuStart.h"
@@ -83,16 +93,132 @@ TEST_F(StartupTest, ALaterLaunchSkipsConsentAndCountsTheLaunch) {
   EXPECT_EQ(engine::Prefs().GetInt("accensioni"), 2);
 }
 
-// Offline, with each service failing its own way, every wait ends at its bound.
-TEST(Startup, EveryWaitIsBoundedWithoutServices) {
+// Frames of 1/60 s, as the phone draws them.
+engine::HarnessOptions Fotogrammi() {
+  engine::HarnessOptions o;
+  o.echoLog = false;
+  return o;
+}
+
+// Steps frame by frame until `line` is logged; the frames that took, or -1 after `limite`.
+int FotogrammiFino(engine::TestHarness& h, const std::string& line, int limite) {
+  for (int n = 0; n <= limite; ++n) {
+    if (h.HasLog(line)) return n;
+    h.Step();
+  }
+  return -1;
+}
+
+// The warnings and errors of a launch, each with its count.
+std::map<std::string, int> Avvisi(const engine::TestHarness& h) {
+  std::map<std::string, int> out;
+  for (const auto& m : h.logs())
+    if (m.type != engine::LogType::Plain) ++out[m.message];
+  return out;
+}
+
+// Presses the button whose authored click calls `method`, the way a finger does.
+std::unique_ptr<engine::InputScriptPlayer> Premi(const std::string& method) {
+  engine::InputScript script;
+  std::string error;
+  EXPECT_TRUE(engine::InputScript::Parse(R"([{"t": 0, "type": "press", "method": ")" + method + R"("}])", "press",
+                                         script, error))
+      << error;
+  auto player = std::make_unique<engine::InputScriptPlayer>(std::move(script));
+  player->Start();
+  return player;
+}
+
+const char* const kSingletonMancante = "Singleton not found! I'm continuing anyway.";
+const char* const kAdMobNonPronto = "LoaderView: AdMob not ready after 10 seconds";
+
+// With no service configured (the settings' defaults) the menu opens within 90 frames of the
+// consent press on a fresh data folder, and within 90 frames of the scene loader on the next
+// launch; neither log holds a warning or an error beyond the consent panel's two requests for the
+// menu controller before the menu scene exists and the ad start's warning.
+TEST(StartupFrames, WithoutServicesTheMenuOpensWithinNinetyFramesAndTheLogIsClean) {
+  std::string dati;
+  {
+    engine::TestHarness h(Fotogrammi());
+    ASSERT_NE(engine::SceneManager::LoadScene("Loader"), nullptr);
+    ASSERT_GE(FotogrammiFino(h, "LoaderView: : SceneLoader initialized", 60), 0);
+    auto* view = dynamic_cast<VessarosLoaderView*>(LoaderView::instance.get());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return view->menuStart->gameObject().activeInHierarchy() && !view->IsFading(); }, 3));
+    h.RunFor(1);
+    auto press = Premi("MenuStart.PlayPressed");
+    const int fotogrammi = FotogrammiFino(h, "LoaderView: : MainView ready", 600);
+    EXPECT_TRUE(press->finished());
+    ASSERT_GE(fotogrammi, 0);
+    EXPECT_LE(fotogrammi, 90) << "frames from the consent press to the menu";
+    RecordProperty("FramesFromConsentToMenu", fotogrammi);
+    EXPECT_EQ(Avvisi(h), (std::map<std::string, int>{{kSingletonMancante, 2}, {kAdMobNonPronto, 1}}));
+    EXPECT_TRUE(Quorvane::Shared::Models::User::instance()->startConsentGiven());
+    h.RunFor(3);  // the menu settles: still nothing to warn about
+    EXPECT_EQ(Avvisi(h), (std::map<std::string, int>{{kSingletonMancante, 2}, {kAdMobNonPronto, 1}}));
+    engine::Prefs().Save();
+    dati = h.dataDir() + "-copia";
+    std::filesystem::copy(h.dataDir(), dati, std::filesystem::copy_options::recursive);
+  }
+  engine::TestHarness h(Fotogrammi());
+  for (const auto& f : std::filesystem::directory_iterator(dati))
+    std::filesystem::copy(f.path(), std::filesystem::path(h.dataDir()) / f.path().filename(),
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(dati);
+  ASSERT_NE(engine::SceneManager::LoadScene("Loader"), nullptr);
+  ASSERT_GE(FotogrammiFino(h, "LoaderView: : SceneLoader initialized", 60), 0);
+  const int fotogrammi = FotogrammiFino(h, "LoaderView: : MainView ready", 600);
+  ASSERT_GE(fotogrammi, 0);
+  EXPECT_LE(fotogrammi, 90) << "frames from the scene loader to the menu";
+  RecordProperty("FramesFromSceneLoaderToMenu", fotogrammi);
+  EXPECT_FALSE(h.HasLog("MenuStart"));
+  EXPECT_EQ(engine::Prefs().GetInt("accensioni"), 2);
+  h.RunFor(3);
+  EXPECT_EQ(Avvisi(h), (std::map<std::string, int>{{kAdMobNonPronto, 1}}));
+}
+
+// A host on 127.0.0.1 that accepts connections and never answers: the kernel completes each
+// handshake into the listening queue, and nobody reads or writes.
+class HostMuto {
+ public:
+  HostMuto() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 64) == 0;
+    socklen_t n = sizeof a;
+    if (ok_) ok_ = ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) == 0;
+    port_ = ntohs(a.sin_port);
+  }
+  ~HostMuto() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return ok_; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  bool ok_ = false;
+};
+
+// Services whose host is set but never answers: every wait ends at its bound (the analytics and
+// remote configuration at most 10 s, the ad start 12 s after), and then the menu opens.
+TEST(Startup, WithAHostThatNeverAnswersEveryWaitEndsAtItsBound) {
   struct Caso {
     const char* dependencies;  // how the analytics start-up answers
     double firebaseMax;        // seconds from the permission checkpoint (a failure ends the wait early)
   };
+  HostMuto host;
+  ASSERT_TRUE(host.ok());
   for (const Caso& c : {Caso{"UnavailableDisabled", 5}, Caso{"available", 10.5}}) {
     SCOPED_TRACE(c.dependencies);
     engine::TestHarness run(Opzioni());
     engine::Settings::SetOverride("services.dependencies", c.dependencies);
+    engine::Settings::SetOverride("remoteConfig.url", host.Base() + "/config");
+    engine::Settings::SetOverride("remoteConfig.timeoutSeconds", "1");  // the service's own give-up, kept short
+    engine::Settings::SetOverride("net.connectivityProbeUrl", host.Base() + "/");
     engine::Prefs().SetString("User.startConsentGivenAt", "2026-01-01 00:00:00Z");
     ASSERT_NE(engine::SceneManager::LoadScene("Loader"), nullptr);
     auto at = [&](const char* checkpoint) {
@@ -108,8 +234,11 @@ TEST(Startup, EveryWaitIsBoundedWithoutServices) {
     ASSERT_GE(ads, 0);
     ASSERT_GE(pronto, 0);
     EXPECT_LE(firebase - permesso, c.firebaseMax);
+    if (std::string(c.dependencies) == "available") EXPECT_GE(firebase - permesso, 9.5) << "the remote configuration never came";
     EXPECT_NEAR(ads - firebase, 12, 0.2);
-    EXPECT_TRUE(run.HasLog(engine::LogType::Warning, "LoaderView: AdMob not ready after 10 seconds"));
+    EXPECT_TRUE(run.HasLog(engine::LogType::Warning, kAdMobNonPronto));
+    EXPECT_EQ(Quorvane::Shared::Ads::AdMob::AdMobWrapper::instance().state(),
+              Quorvane::Shared::Ads::AdMob::AdMobWrapper::State::WaitForOnlineAndEnoughMem);
     EXPECT_LE(pronto - ads, 1.0);
   }
 }

@@ -59,15 +59,7 @@ std::string TapMatchController::TemplateError() const {
 
 void TapMatchController::Awake() {
   instance = this;
-  if (std::string error = TemplateError(); !error.empty()) {
-    engine::LogError("TapMatchController: " + error);
-    loaded_ = true;  // nothing to load
-    if (Controller* c = Controller::IsCreato() ? Controller::Instance() : nullptr) {
-      controller = engine::Ref<Controller>(c);
-      c->ChiudiScena();
-    }
-    return;
-  }
+  if (RifiutaTemplate("TapMatchController", TemplateError())) return;
   ControllerLivello::Awake();
   canTap = false;
   if (Controller* c = controller.get()) {
@@ -105,7 +97,7 @@ void TapMatchController::Awake() {
 void TapMatchController::Start() { LoadLevel(); }
 
 void TapMatchController::LoadLevel() {
-  if (loaded_) return;
+  if (loaded_ || !TemplateAccettato()) return;
   loaded_ = true;
   LevelView* board = LevelView::instance;
   if (!board) throw std::runtime_error("TapMatchController: no board view");
@@ -120,7 +112,12 @@ void TapMatchController::LoadLevel() {
   Levels::View::TileSetView* set = board->tileSetView.get();
   if (!set) throw std::runtime_error("TapMatchController: no tile set for " + path);
   lastPlayedLevel = std::shared_ptr<Level>(
-      LevelLoader::LoadLevel(path, std::make_unique<Levels::Model::GameLevelInitializer>(set->tileSet)).release());
+      LevelLoader::TryLoadLevel(path, std::make_unique<Levels::Model::GameLevelInitializer>(set->tileSet)).release());
+  // A level file that cannot be played (its fault is logged with the file) closes the game.
+  if (!lastPlayedLevel) {
+    RifiutaTemplate("TapMatchController", "the level " + LevelLoader::LEVELS_FOLDER + path + " cannot be played");
+    return;
+  }
   board->Initialize(lastPlayedLevel.get(), true, true);
   board->Show(true);
   Level& level = *lastPlayedLevel;
@@ -145,7 +142,7 @@ void TapMatchController::OnDestroy() {
 
 void TapMatchController::Inizializza() {
   ControllerLivello::Inizializza();
-  StartCoroutine(PlayLevelCo());
+  if (TemplateAccettato() && lastPlayedLevel) StartCoroutine(PlayLevelCo());
 }
 
 engine::Routine TapMatchController::PlayLevelCo() {

@@ -10,7 +10,8 @@
 //
 // A template without its board (with "Content" and the 13 chapter tile sets), its tray (with at
 // least two slot markers), the tray controller or the rescue panel is refused at creation with an
-// error naming the part, and the game closes.
+// error naming the part, and the game closes; so does a level file that cannot be read or built
+// (its error names the file and what in it is wrong).
 #include <memory>
 
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelView.h"

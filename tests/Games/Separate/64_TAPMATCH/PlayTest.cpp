@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/runtime/Services.h"
+#include "engine/scene/Resources.h"
 #include "engine/store/PrefStore.h"
 #include "shared/Ads/AdsInterfaces.h"
 #include "tests/Games/Separate/64_TAPMATCH/GameFixture.h"
@@ -478,6 +479,26 @@ TEST_F(Play, ATemplateWithoutItsBoardIsRefusedByNameAndTheGameCloses) {
   EXPECT_FALSE(t.canTap);
   ASSERT_TRUE(AttendiMenu()) << Registro();
   EXPECT_FALSE(c->scenaAttiva);
+}
+
+// A level file with a bad token (here, read and changed in memory before the game reads it) is
+// an error naming the file and the token, and the game closes with no result.
+TEST_F(Play, ALevelFileWithABadTokenClosesTheGameNamingTheFileAndTheToken) {
+  SetLevel(1);
+  const std::string path = Levels::Model::LevelLoader::levelConfigs().GetLevelPath(1);
+  const std::string file = Levels::Model::LevelLoader::LEVELS_FOLDER + path;
+  std::shared_ptr<engine::TextAsset> testo = engine::Resources::Load<engine::TextAsset>(file.substr(0, file.rfind('.')));
+  ASSERT_NE(testo, nullptr) << file;
+  const size_t dove = testo->text.find(" t4 ");
+  ASSERT_NE(dove, std::string::npos);
+  testo->text.replace(dove, 4, " t4a ");
+  ASSERT_NE(Start(), nullptr) << Registro();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_EQ(ContaLog("Cannot load level " + file + ": Wrong icon number: t4a"), 1) << Registro();
+  EXPECT_EQ(ContaLog("TapMatchController: the level " + file + " cannot be played"), 1) << Registro();
+  EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_FALSE(c->ultimoFinePartita.has_value());
+  EXPECT_EQ(LevelView::instance, nullptr);
 }
 
 TEST_F(Play, AFinishedGameLeavesNothingBehind) {

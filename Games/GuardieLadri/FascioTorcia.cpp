@@ -1,0 +1,3 @@
+#include "Games/GuardieLadri/FascioTorcia.h"
+
+ENGINE_REGISTER_COMPONENT(Quorvane::Vessaros::GuardieLadri::FascioTorcia, engine::Component)
