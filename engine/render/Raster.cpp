@@ -90,8 +90,12 @@ void BlendRow(uint32_t* out, const uint32_t* src, int n, uint32_t m) {
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero));
-    if (alphas == 0xffff) continue;  // all four transparent
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;  // all four clear
+    if (white && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xffff) {  // all four opaque
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+      continue;
+    }
     __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
     if (!white) {
       slo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, mod), c255), 8);
@@ -128,6 +132,32 @@ void LerpRows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32
   }
 #endif
   for (; i < n; ++i) out[i] = Lerp(a[i], b[i], f);
+}
+
+// out[i] = Lerp(src[taps[i].i0], src[taps[i].i1], taps[i].f) for n pixels; `weights` holds each
+// tap's f in four 16-bit lanes. Four at a time where SSE2 is there (same steps).
+void LerpTaps(uint32_t* out, const uint32_t* src, const Rasterizer::Tap* taps, const uint64_t* weights, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256);
+  for (; i + 4 <= n; i += 4) {
+    const Rasterizer::Tap* t = taps + i;
+    const __m128i a = _mm_setr_epi32(static_cast<int>(src[t[0].i0]), static_cast<int>(src[t[1].i0]),
+                                     static_cast<int>(src[t[2].i0]), static_cast<int>(src[t[3].i0]));
+    const __m128i b = _mm_setr_epi32(static_cast<int>(src[t[0].i1]), static_cast<int>(src[t[1].i1]),
+                                     static_cast<int>(src[t[2].i1]), static_cast<int>(src[t[3].i1]));
+    const __m128i flo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i));
+    const __m128i fhi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i + 2));
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(c256, flo)),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), flo)), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(c256, fhi)),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), fhi)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#else
+  (void)weights;
+#endif
+  for (; i < n; ++i) out[i] = Lerp(src[taps[i].i0], src[taps[i].i1], taps[i].f);
 }
 
 // One span's start values and steps along x.
@@ -420,6 +450,8 @@ bool Rasterizer::Rect(const DrawList::Vertex* v, const int* ix, const RasterText
   }
   Taps(cols_, dw, vx0 - x0, vx1 - x0, sx, sw, flipX, tex->point);
   Taps(rows_, dh, vy0 - y0, vy1 - y0, sy, sh, flipY, tex->point);
+  weights_.resize(cols_.size());
+  for (size_t i = 0; i < cols_.size(); ++i) weights_[i] = 0x0001000100010001ull * cols_[i].f;
   // Down first (the texel columns the row reads, blended between their two rows), then across.
   int c0 = cols_[0].i0, c1 = c0;
   for (const Tap& t : cols_) {
@@ -437,10 +469,7 @@ bool Rasterizer::Rect(const DrawList::Vertex* v, const int* ix, const RasterText
       LerpRows(down_.data(), r0, texels + static_cast<size_t>(ry.i1) * stride + c0, c1 - c0 + 1, ry.f);
       col = down_.data();
     }
-    for (int i = 0; i < n; ++i) {
-      const Tap& cx = cols_[static_cast<size_t>(i)];
-      row[i] = Lerp(col[cx.i0 - c0], col[cx.i1 - c0], cx.f);
-    }
+    LerpTaps(row, col - c0, cols_.data(), weights_.data(), n);
     BlendRow(target_->px.data() + static_cast<size_t>(y) * W + static_cast<size_t>(vx0), row, n, color);
   }
   return true;

@@ -56,14 +56,20 @@ class Rasterizer {
   // copies texels one to one when its size matches theirs, so text and unscaled pictures stay
   // sharp wherever they stand. False when the six indices are not such a quad.
   bool Rect(const DrawList::Vertex* v, const int* ix, const RasterTexture* tex);
+
+ public:
+  // One sample position of a stretched copy, along one axis.
   struct Tap {
     int i0, i1;     // texel index (row or column) of the two samples
     uint32_t f;     // weight of the second, 0..256
   };
+
+ private:
   // Sample positions along one axis of a stretched copy of n pixels over `count` texels from
   // `first` (reversed when mirrored), clamped to those texels: those of pixels from..to-1.
   static void Taps(std::vector<Tap>& out, int n, int from, int to, int first, int count, bool mirrored, bool point);
   std::vector<Tap> cols_, rows_;
+  std::vector<uint64_t> weights_;  // each column tap's f, in four 16-bit lanes
   std::vector<uint32_t> row_;   // one row of samples
   std::vector<uint32_t> down_;  // one row of texels blended between two rows
   bool Mine(int y) const { return stripes_ == 1 || ((y >> 4) % stripes_) == stripe_; }
