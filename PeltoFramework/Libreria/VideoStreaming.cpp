@@ -69,7 +69,8 @@ engine::Routine VideoStreaming::PlayCo(std::function<void()> callback) {
 
   player->Play();
   inizializzato = true;
-  if (engine::AudioSource* audio = audioSource.get(); usaAudio && audio) audio->Play();
+  // The clip's own sound track, when it has one, plays through the audio source in step.
+  if (engine::AudioSource* audio = audioSource.get(); usaAudio && audio) player->PlaySoundThrough(*audio);
   eventoOnPlay.Invoke();
   if (delay != 0) co_await engine::WaitForSecondsRealtime{delay};
   if (callback) callback();
@@ -81,6 +82,14 @@ engine::Routine VideoStreaming::PlayCo(std::function<void()> callback) {
     if (LettoreVideo* p = videoPlayer.get()) video->texture = p->texture();
   }
   isInizializzando = false;
+
+  // A clip found damaged while it plays gives its place back to the still.
+  engine::WaitUntil guasto{[ref] {
+    const LettoreVideo* p = ref.get();
+    return !p || !p->isPrepared() || !p->error().empty();
+  }};
+  co_await guasto;
+  if (const LettoreVideo* p = videoPlayer.get(); p && p->isPrepared() && !p->error().empty()) ApplicaThumbnail();
 }
 
 void VideoStreaming::Reset() {

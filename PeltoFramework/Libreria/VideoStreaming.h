@@ -4,7 +4,9 @@
 //
 // A video that cannot be prepared (the player reports an error, or it is still not ready after
 // tempoMassimoPreparazione seconds of real time) is given up with a warning: the thumbnail stays,
-// the callback is not called and a later Play may try again.
+// the callback is not called and a later Play may try again. A clip found damaged while it plays
+// puts the thumbnail back. With usaAudio and an audio source, the clip's sound track plays through
+// that source in step with the picture (a clip without one plays the source's own clip).
 #include <functional>
 #include <memory>
 

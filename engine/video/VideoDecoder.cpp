@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "engine/video/detail/LibAv.h"
@@ -81,7 +82,7 @@ CodecPtr OpenCodec(AVFormatContext* fmt, int index, std::string* why) {
   const AVCodecParameters* par = fmt->streams[index]->codecpar;
   const AVCodec* codec = avcodec_find_decoder(par->codec_id);
   if (!codec) {
-    *why = std::string("its codec \"") + avcodec_get_name(par->codec_id) + "\" is not built into this program";
+    *why = std::string("is in a codec that is not built into this program (\"") + avcodec_get_name(par->codec_id) + "\")";
     return nullptr;
   }
   CodecPtr ctx(avcodec_alloc_context3(codec));
@@ -123,6 +124,8 @@ struct VideoDecoder::Impl {
   bool firstReady = false;     // `first` holds frame 0, decoded while opening
   std::vector<Color32> first;
 
+  FramePtr rgba{av_frame_alloc()};  // the converted picture, rows padded as the converter needs
+
   ~Impl() { sws_freeContext(sws); }
 
   std::string Where() const { return "the clip " + path; }
@@ -147,12 +150,22 @@ struct VideoDecoder::Impl {
       *error = Where() + " has a picture format that cannot be converted";
       return false;
     }
-    out.resize(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
-    // Written from the last row up, so the texture's bottom row comes first.
-    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.data() + static_cast<size_t>(info.height - 1) * info.width),
-                       nullptr, nullptr, nullptr};
-    int stride[4] = {-4 * info.width, 0, 0, 0};
-    sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
+    // The converter writes past the end of a row, so it converts into a padded frame of its own.
+    if (!rgba->data[0]) {
+      rgba->format = AV_PIX_FMT_RGBA;
+      rgba->width = info.width;
+      rgba->height = info.height;
+      if (av_frame_get_buffer(rgba.get(), 64) < 0) {
+        *error = Where() + ": out of memory";
+        return false;
+      }
+    }
+    sws_scale(sws, f->data, f->linesize, 0, f->height, rgba->data, rgba->linesize);
+    // Copied from the last row up, so the texture's bottom row comes first.
+    const size_t w = static_cast<size_t>(info.width), h = static_cast<size_t>(info.height);
+    out.resize(w * h);
+    for (size_t y = 0; y < h; ++y)
+      std::memcpy(out.data() + (h - 1 - y) * w, rgba->data[0] + y * static_cast<size_t>(rgba->linesize[0]), w * 4);
     return true;
   }
 
@@ -245,7 +258,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, const 
   auto d = std::make_unique<Impl>();
   d->path = path;
   d->limits = limits;
-  if (!d->packet || !d->frame) return fail("cannot be read: out of memory");
+  if (!d->packet || !d->frame || !d->rgba) return fail("cannot be read: out of memory");
   std::string why;
   d->fmt = OpenFormat(path, &why);
   if (!d->fmt) return fail(why);

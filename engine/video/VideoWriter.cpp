@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/video/detail/LibAv.h"
 
@@ -27,6 +28,7 @@ struct VideoWriter::Impl {
   AVStream* soundStream = nullptr;
   SwsContext* sws = nullptr;
   AVFrame* picture = nullptr;
+  AVFrame* rgba = nullptr;  // the frame given, rows padded as the converter reads them
   AVFrame* samples = nullptr;
   AVPacket* packet = nullptr;
   std::vector<float> pending;  // sound not yet encoded, interleaved stereo
@@ -36,6 +38,7 @@ struct VideoWriter::Impl {
   ~Impl() {
     sws_freeContext(sws);
     av_frame_free(&picture);
+    av_frame_free(&rgba);
     av_frame_free(&samples);
     av_packet_free(&packet);
     avcodec_free_context(&video);
@@ -127,6 +130,8 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const 
 
   int rc = avformat_alloc_output_context2(&d->out, nullptr, "webm", d->partPath.c_str());
   if (rc < 0 || !d->out) return fail("no WebM writer (" + AvError(rc) + ")");
+  // The same frames make the same file: no random segment id, date or library version in it.
+  d->out->flags |= AVFMT_FLAG_BITEXACT;
   d->packet = av_packet_alloc();
   d->picture = av_frame_alloc();
   if (!d->packet || !d->picture) return fail("out of memory");
@@ -149,6 +154,7 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const 
   v->color_primaries = AVCOL_PRI_SMPTE170M;
   v->color_trc = AVCOL_TRC_SMPTE170M;
   v->color_range = AVCOL_RANGE_MPEG;
+  v->flags |= AV_CODEC_FLAG_BITEXACT;
   av_opt_set_int(v->priv_data, "crf", std::clamp(o.quality, 0, 63), 0);
   av_opt_set_int(v->priv_data, "cpu-used", std::clamp(o.speed, 0, 8), 0);
   av_opt_set(v->priv_data, "deadline", "good", 0);
@@ -173,6 +179,7 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const 
     av_channel_layout_copy(&a->ch_layout, &stereo);
     a->bit_rate = static_cast<int64_t>(std::max(6, o.soundKbps)) * 1000;
     a->time_base = AVRational{1, 48000};
+    a->flags |= AV_CODEC_FLAG_BITEXACT;
     if (d->out->oformat->flags & AVFMT_GLOBALHEADER) a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     rc = avcodec_open2(a, opus, nullptr);
     if (rc < 0) return fail("the Opus encoder does not start (" + AvError(rc) + ")");
@@ -185,6 +192,12 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const 
     if (av_frame_get_buffer(d->samples, 0) < 0) return fail("out of memory");
   }
 
+  d->rgba = av_frame_alloc();
+  if (!d->rgba) return fail("out of memory");
+  d->rgba->format = AV_PIX_FMT_RGBA;
+  d->rgba->width = o.width;
+  d->rgba->height = o.height;
+  if (av_frame_get_buffer(d->rgba, 64) < 0) return fail("out of memory");
   d->picture->format = v->pix_fmt;
   d->picture->width = v->width;
   d->picture->height = v->height;
@@ -219,11 +232,17 @@ bool VideoWriter::AddFrame(const std::vector<Color32>& pixels, std::string* erro
     *error = "encoding failed (" + AvError(rc) + ")";
     return false;
   }
-  // The pixels come bottom row first: read from the last row up.
-  const uint8_t* src[4] = {reinterpret_cast<const uint8_t*>(pixels.data() + static_cast<size_t>(d.o.height - 1) * d.o.width),
-                           nullptr, nullptr, nullptr};
-  const int stride[4] = {-4 * d.o.width, 0, 0, 0};
-  sws_scale(d.sws, src, stride, 0, d.o.height, d.picture->data, d.picture->linesize);
+  // The pixels come bottom row first; the converter reads past the end of a row, so they are
+  // copied into a padded frame top row first.
+  rc = av_frame_make_writable(d.rgba);
+  if (rc < 0) {
+    *error = "encoding failed (" + AvError(rc) + ")";
+    return false;
+  }
+  const size_t w = static_cast<size_t>(d.o.width), h = static_cast<size_t>(d.o.height);
+  for (size_t y = 0; y < h; ++y)
+    std::memcpy(d.rgba->data[0] + y * static_cast<size_t>(d.rgba->linesize[0]), pixels.data() + (h - 1 - y) * w, w * 4);
+  sws_scale(d.sws, d.rgba->data, d.rgba->linesize, 0, d.o.height, d.picture->data, d.picture->linesize);
   d.picture->pts = d.frames++;
   return d.Send(d.video, d.videoStream, d.picture, error);
 }

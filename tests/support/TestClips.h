@@ -23,6 +23,7 @@ struct ClipSpec {
   int keyframeInterval = 10;
   bool sound = false;
   int toneFrom = 10, toneTo = 15;
+  bool noise = false;  // a band of noise below the white one, so that the file is large
 };
 
 inline engine::Color32 FrameColour(int i) {
@@ -39,6 +40,15 @@ inline std::vector<engine::Color32> Picture(const ClipSpec& s, int i) {
   std::vector<engine::Color32> px(static_cast<size_t>(s.width) * s.height, FrameColour(i));
   for (int y = s.height * 3 / 4; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x) px[static_cast<size_t>(y) * s.width + x] = engine::Color32(255, 255, 255, 255);
+  if (s.noise) {
+    uint32_t seed = 2654435761u * static_cast<uint32_t>(i + 1);
+    for (int y = s.height / 2; y < s.height * 3 / 4; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const auto v = static_cast<uint8_t>(seed >> 24);
+        px[static_cast<size_t>(y) * s.width + x] = engine::Color32(v, static_cast<uint8_t>(v * 7), static_cast<uint8_t>(v * 13), 255);
+      }
+  }
   return px;
 }
 

@@ -127,7 +127,7 @@ TEST_F(VideoDecoderTest, MissingDamagedCutOversizedAndUnknownClipsAreRefusedWith
   std::string badHeader = bytes;
   for (size_t i = 0; i < 64; ++i) badHeader[i] = static_cast<char>(0x5A ^ i);
   std::string middle = bytes;
-  for (size_t i = 0; i < 200; ++i) middle[bytes.size() / 2 + i] = static_cast<char>(i * 37 + 11);
+  for (size_t i = bytes.size() * 4 / 10; i < bytes.size() * 6 / 10; ++i) middle[i] = static_cast<char>(i * 37 + 11);
   std::string otherCodec = bytes;
   const size_t id = otherCodec.find("V_VP9");
   ASSERT_NE(id, std::string::npos);
@@ -153,7 +153,7 @@ TEST_F(VideoDecoderTest, MissingDamagedCutOversizedAndUnknownClipsAreRefusedWith
       {"middle", variant("middle.webm", middle), {}, "is damaged"},
       {"oversized", good, small, "more than the"},
       {"frame size", good, narrow, "larger than 32x4096"},
-      {"codec", variant("codec.webm", otherCodec), {}, "is not built into this program"},
+      {"codec", variant("codec.webm", otherCodec), {}, "codec that is not built into this program"},
       {"sound", good, shortSound, "sound track of 3 s, longer than the 1 s"},
   };
   for (const Case& k : cases) {

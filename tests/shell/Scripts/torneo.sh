@@ -5,14 +5,26 @@
 #   torneo.sh EXE SCRIPT OUTDIR
 # Checks the log (three decided games, no forced end, every press found its button, no error)
 # and leaves OUTDIR/torneo_intervallo.png (after the first game), OUTDIR/torneo_risultato.png and
-# OUTDIR/torneo_menu.png (the menu afterwards). The run is deterministic for its seed, and seed 34
-# draws three games that end within the script's windows from today's playable games; when the
-# catalogue changes, genera_torneo.py writes the script and another seed may be needed.
+# OUTDIR/torneo_menu.png (the menu afterwards). The run is deterministic for its seed: it plays on
+# a copy of the built assets whose catalogue releases only the games below, and from those seed 34
+# draws three games that end within the script's windows. Games added to the catalogue later so
+# do not change the draw; to draw from another set, change the list (genera_torneo.py writes the
+# script, and another seed may be needed).
 set -euo pipefail
 exe="$1"; script="$2"; out="$3"
+giochi="01_SCACCHI 02_DAMA 03_CONNECT4 04_TRIS 05_DOTSBOXES 06_MEMORY 07_ROCKPAPERSCISSORS 08_MATHGAME
+        09_POPIT 13_POOL 15_BOWLING 18_AIRHOCKEY 35_HOTPOTATO 36_WHACKAMOLE 37_KNIFEHIT 60_SOLITAIRE
+        61_SLIDINGPUZZLE 62_BLOCKPUZZLE 64_TAPMATCH"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$out"
+cp -r "$(dirname "$exe")/../assets" "$dir/assets"
+catalogo="$dir/assets/Resources/Catalogo/Giochi.json"
+awk -v keep="$giochi" 'BEGIN { n = split(keep, k, /[ \n]+/); for (i = 1; i <= n; i++) tieni["\"" k[i] "\""] = 1 }
+  match($0, /"id": "[^"]*"/) { id = substr($0, RSTART + 6, RLENGTH - 6); if (!(id in tieni)) sub(/"includeInRelease": true/, "\"includeInRelease\": false") }
+  { print }' "$catalogo" > "$catalogo.new"
+mv "$catalogo.new" "$catalogo"
+export LUDO_ASSETS="$dir/assets"
 run() {  # run FRAMES SHOT
   rm -rf "$dir/data"
   "$exe" --headless --seed 34 --frames "$1" --input-script "$script" --data-dir "$dir/data" \
