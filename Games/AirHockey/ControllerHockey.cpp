@@ -63,10 +63,6 @@ float ControllerHockey::Limite(IndiceLimite quale) const {
   return (quale == Destra || quale == Sinistra) ? p.x : p.y;
 }
 
-bool ControllerHockey::FuoriCampo(engine::Vector2 p) const {
-  return p.x < Limite(Sinistra) - 1 || p.x > Limite(Destra) + 1 || p.y < Limite(Basso) - 2 || p.y > Limite(Alto) + 2;
-}
-
 void ControllerHockey::DifficoltaMassima() { ImpostaDifficolta(PrendiIntervalloDifficolta().y); }
 
 void ControllerHockey::Punto(Giocatore giocatore) {

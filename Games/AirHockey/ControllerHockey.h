@@ -53,9 +53,6 @@ class ControllerHockey : public ControllerLivello {
 
   // The authored value of a limit (the y of top, bottom and centre, the x of right and left).
   float Limite(IndiceLimite quale) const;
-  // True for a point that no puck in play can reach: more than a unit beyond a side wall, or
-  // more than two beyond the top or bottom edge (past the goals' back walls).
-  bool FuoriCampo(engine::Vector2 p) const;
 
   static void Reflect(engine::Reflector<ControllerHockey>& r);
 

@@ -2,9 +2,6 @@
 
 #include "Games/AirHockey/ControllerHockey.h"
 #include "PeltoFramework/Tween/VFXManager.h"
-#include <string>
-
-#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
@@ -36,16 +33,6 @@ void Puck::OnTriggerEnter2D(engine::Collider2D& altro) {
   // The centre line is at y = 0: a puck in the upper half is in blue's goal.
   if (ControllerHockey* c = controllerLivello.get())
     c->Punto(transform().position().y > 0 ? Giocatore::ROSSO : Giocatore::BLU);
-}
-
-void Puck::FixedUpdate() {
-  ControllerHockey* c = controllerLivello.get();
-  if (!c || !c->canTap || c->vinto) return;
-  const engine::Vector3 p = transform().position();
-  if (!c->FuoriCampo({p.x, p.y})) return;
-  engine::LogPlain("Air hockey: the puck left the table at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                   "); served again");
-  c->Resetta();
 }
 
 void Puck::Reflect(engine::Reflector<Puck>& r) {

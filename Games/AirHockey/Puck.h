@@ -2,8 +2,7 @@
 // The air-hockey puck. Every contact faster than `velocitaSuono` knocks with one of its clips;
 // a paddle hit faster than `velocitaVFX` also shows a small impact ring and counts as a rally hit
 // (walls never do). Entering a goal (a trigger tagged "Porta") stops it, clears its trail and
-// scores for red in the upper half (y above 0), for blue otherwise. A puck squeezed out of the
-// table (a paddle can press it through a wall) is served again, with no point, so play goes on.
+// scores for red in the upper half (y above 0), for blue otherwise.
 #include <vector>
 
 #include "PeltoFramework/Base/AudioManager.h"
@@ -25,7 +24,6 @@ class Puck : public engine::Component {
 
   void OnCollisionEnter2D(engine::Collision2D& collisione) override;
   void OnTriggerEnter2D(engine::Collider2D& altro) override;
-  void FixedUpdate() override;
 
   static void Reflect(engine::Reflector<Puck>& r);
 };

@@ -131,10 +131,7 @@ void ControllerBowling::Update() {
     std::vector<engine::Ref<engine::GameObject>> tenuti(inPiedi.begin(), inPiedi.end());
     PeltoTween::DelayedCall(&gameObject(), [this, tenuti] {
       for (const auto& b : tenuti)
-        if (engine::Rigidbody* rb = Corpo(b.get())) {
-          Ferma(*rb);  // a body moved by code keeps that motion when it is released
-          rb->isKinematic = false;
-        }
+        if (engine::Rigidbody* rb = Corpo(b.get())) rb->isKinematic = false;  // released at rest
       if (tiro == 1) CambioTurno();
       else ProssimoTiro();
     }, 0.2f)->SetOwner(this);
@@ -404,10 +401,7 @@ void ControllerBowling::RimettiTuttiBirilli(std::function<void()> fatto) {
       }
     }
     PeltoTween::DelayedCall(&gameObject(), [this, fatto] {
-      for (engine::Rigidbody* rb : Rigidi()) {
-        Ferma(*rb);  // a body moved by code keeps that motion when it is released
-        rb->isKinematic = false;
-      }
+      for (engine::Rigidbody* rb : Rigidi()) rb->isKinematic = false;  // released at rest
       if (fatto) fatto();
     }, 0.5f)->SetOwner(this);
   }, 0.51f)->SetOwner(this);

@@ -80,10 +80,10 @@ void Personaggio::Update() {
     m->SetRotation(Quaternion::Slerp(m->rotation(), verso, engine::Time::deltaTime() * lerpRotazione));
   }
   engine::Animation* a = animazione.get();
-  if (a && !nomeAnimazioneCorsa.empty())
+  if (a && !nomeAnimazioneCorsa.empty() && velocitaMassima > 0)
     if (engine::AnimationState* corsa = (*a)[static_cast<const std::string&>(nomeAnimazioneCorsa)])
       corsa->speed = PeltoFramework::Remap(velocitaAttuale, 0, velocitaMassima, 0.3f, 3);
-  if (passiRumorosi)
+  if (passiRumorosi && velocitaMassima > 0)
     if (engine::AudioSource* passi = suonoPassi.get())
       passi->SetVolume(PeltoFramework::Remap(velocitaAttuale, 0, velocitaMassima, 0, volumePassiMassimo));
   if (!a) return;

@@ -73,8 +73,6 @@ void Character::CatchBall(engine::GameObject& ball, bool first) {
     else scarto = engine::Random::Range(10.0f, 30.0f);
     botThrowAngle = aimingEulerAngle + engine::Vector3{0, 0, scarto};
   }
-  // The body follows its new parent from this frame on.
-  if (engine::Rigidbody2D* rb = c->ballRigidbody2D.get()) rb->SetPosition(XY(pivot->position()));
 }
 
 void Character::ThrowBall() {
@@ -172,9 +170,6 @@ void Character::Update() {
     ThrowBall();
     return;
   }
-  // A body carried by a turning parent is put back under its pivot every frame.
-  if (engine::Rigidbody2D* rb = c->ballRigidbody2D.get())
-    if (engine::Transform* pivot = ballPivot.get()) rb->SetPosition(XY(pivot->position()));
 }
 
 void Character::OnTriggerEnter2D(engine::Collider2D& other) {

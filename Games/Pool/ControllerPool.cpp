@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Games/Pool/BucaBiliardo.h"
 #include "Games/Pool/PallaBiliardoBianca.h"
@@ -63,6 +64,9 @@ std::string ControllerPool::ErroreTemplate() const {
   if (!(velocitaMassimaPerEntrareInBuca >= 0))
     return "velocitaMassimaPerEntrareInBuca must be 0 or more, found " + std::to_string(velocitaMassimaPerEntrareInBuca);
   if (!(sogliaFermo > 0)) return "sogliaFermo must be above 0, found " + std::to_string(sogliaFermo);
+  if (!(mezzoPanno.x > 0) || !(mezzoPanno.y > 0))
+    return "mezzoPanno must be above 0 on both axes, found " + std::to_string(mezzoPanno.x) + ", " +
+           std::to_string(mezzoPanno.y);
   return {};
 }
 
@@ -211,9 +215,56 @@ void ControllerPool::FixedUpdate() {
     timerFermo = 0;
     isFermo = false;
   }
+  // A ball at rest out of play comes back, and the table must settle again.
+  if (isFermo && !vinto && RimettiPalleFuori()) {
+    isFermo = false;
+    timerFermo = 0;
+  }
   wasFermo = isFermo;
   // A won game takes no further turns.
   if (isFermo && !isAzioneFinita && !vinto && !PalleInTween()) AzioneFinita();
+}
+
+bool ControllerPool::FuoriDalPanno(engine::Vector2 p) const {
+  const engine::Vector2 centro = XY(containerPalline->position());
+  return std::fabs(p.x - centro.x) > mezzoPanno.x || std::fabs(p.y - centro.y) > mezzoPanno.y;
+}
+
+bool ControllerPool::RimettiPalleFuori() {
+  bool rimessa = false;
+  for (const auto& ref : listaPalle) {
+    engine::Rigidbody2D* rb = ref.get();
+    // A ball being potted is no longer in play.
+    if (!rb || rb->isKinematic() || !FuoriDalPanno(rb->position())) continue;
+    const engine::Vector2 fuori = rb->position();
+    const bool bianca = rb == pallaBiancaRigidbody.get();
+    const engine::Vector2 posto = PostoLibero(*rb, XY((bianca ? posizioneBiancaIniziale : containerPalline)->position()));
+    rb->SetPosition(posto);
+    Ferma(*rb);
+    char riga[160];
+    std::snprintf(riga, sizeof riga, "Pool: the ball %s left the table at (%.2f, %.2f); put back at (%.2f, %.2f)",
+                  rb->gameObject().name.c_str(), fuori.x, fuori.y, posto.x, posto.y);
+    engine::LogPlain(riga);
+    rimessa = true;
+  }
+  return rimessa;
+}
+
+engine::Vector2 ControllerPool::PostoLibero(const engine::Rigidbody2D& palla, engine::Vector2 posto) const {
+  const auto* cerchio = palla.GetComponent<engine::CircleCollider2D>();
+  const float raggio = cerchio ? cerchio->radius * palla.transform().lossyScale().x : 0.6f;
+  int strati = 0;
+  for (const auto& ref : listaPalle)
+    if (const engine::Rigidbody2D* rb = ref.get()) strati |= 1 << rb->gameObject().layer;
+  // From the spot outwards along the long axis, one ball (and a little) at a time each way.
+  const float passo = 2 * raggio + 0.05f;
+  for (int k = 0; k < 64; ++k) {
+    const float verso = (k % 2 == 0) ? 1.0f : -1.0f;
+    const engine::Vector2 p = posto + engine::Vector2{0, verso * passo * static_cast<float>((k + 1) / 2)};
+    if (FuoriDalPanno(p + engine::Vector2{0, raggio}) || FuoriDalPanno(p - engine::Vector2{0, raggio})) continue;
+    if (!engine::Physics2D::OverlapCircle(p, raggio + 0.02f, strati)) return p;
+  }
+  return posto;
 }
 
 bool ControllerPool::PalleInTween() const {
@@ -361,7 +412,7 @@ void ControllerPool::Reflect(engine::Reflector<ControllerPool>& r) {
                 pallaBiancaScript, fischio, layerMaskTraiettoria, pallaNera, containerPalline, palleInBucaROSSEnelTurno,
                 palleInBucaBLUnelTurno, isFallo, isAzioneFinita, potenzaLancio, potenzaMassima,
                 velocitaMassimaPerEntrareInBuca, freccia, traiettoria, isCaricando, isFermo, wasFermo, biancaHaColpito,
-                timerFermo);
+                timerFermo, mezzoPanno);
   r.Method("OnDrag", &ControllerPool::OnDrag)
       .Method("OnKeep", &ControllerPool::OnKeep)
       .Method("OnRelease", &ControllerPool::OnRelease)

@@ -13,16 +13,20 @@
 // game.
 //
 // A shot ends when every ball has been slower than `sogliaFermo` (squared speed) for more than
-// 1 s and no potting animation runs (AzioneFinita). Against the computer red always breaks and
+// 1 s and no potting animation runs (AzioneFinita). A ball that comes to rest out of play (its
+// centre off the felt, the rectangle of half size `mezzoPanno` round `containerPalline`, and not
+// potted) is put back with no foul and one plain line in the log: the cue ball on
+// `posizioneBiancaIniziale`, any other on the felt's centre, or the nearest free point along the
+// table's long axis; the table must then come to rest again. Against the computer red always breaks and
 // blue's shots are aimed here: 1 s after its turn comes, at the black once it has seven points,
 // else at a blue ball in plain sight of the cue ball, else at the nearest blue ball on the table,
 // with an error that grows as its strength falls. Human input waits while the computer's shot is
 // pending, and once the game is won no computer shot runs.
 //
 // The template (Resources/13_POOL.json) authors the table, the balls and their lists, the pockets,
-// the lines, the camera and the three shot values. A missing piece, a blue list that is not seven
-// balls, or a shot value that is not usable is refused with an error naming the field, and the
-// game closes.
+// the lines, the camera, the felt and the three shot values. A missing piece, a blue list that is
+// not seven balls, or a shot or felt value that is not usable is refused with an error naming the
+// field, and the game closes.
 #include <string>
 #include <vector>
 
@@ -78,6 +82,7 @@ class ControllerPool : public ControllerLivello {
   bool wasFermo = true;
   bool biancaHaColpito = false;  // the cue ball has touched a ball in this shot
   float timerFermo = 0;
+  engine::Vector2 mezzoPanno{9, 17.5f};  // half the felt's size, round containerPalline
 
   void Awake() override;
   void Inizializza() override;
@@ -106,6 +111,10 @@ class ControllerPool : public ControllerLivello {
   engine::Rigidbody2D* TrovaPallaCPU() const;
   // One point for `giocatore`; the score never decides the game by itself.
   void Punto(Giocatore giocatore);
+  // Whether a point lies off the felt.
+  bool FuoriDalPanno(engine::Vector2 p) const;
+  // Puts back every ball out of play (see the top of this file); true when one was.
+  bool RimettiPalleFuori();
 
   // Whether the computer's shot is pending (its turn came and it has not shot yet).
   bool attesaCPU() const { return run_.attesaCPU; }
@@ -124,6 +133,9 @@ class ControllerPool : public ControllerLivello {
   void TingiSfondo(Giocatore giocatore, float tempo);
   void ScalaIndicatore(float quota, float tempo);
   engine::Vector2 PosizioneBianca() const;
+  // `posto`, or the nearest point along the table's long axis where the ball lies on the felt
+  // and touches no other ball.
+  engine::Vector2 PostoLibero(const engine::Rigidbody2D& palla, engine::Vector2 posto) const;
 };
 
 }  // namespace Quorvane::Vessaros::Pool

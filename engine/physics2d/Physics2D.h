@@ -1,9 +1,16 @@
 #pragma once
 // The 2D physics world of the current engine context: gravity, the layer collision matrix and the
 // scene queries. The world steps once per physics step (Time::fixedDeltaTime, 8 velocity and 3
-// position iterations): transforms moved by code are pushed to their bodies, the world steps, the
-// dynamic and kinematic bodies' poses are written back to their transforms (world z kept, rotation
-// about z), then the contact calls run.
+// position iterations): transforms moved by code are pushed to their bodies (a kinematic body
+// travels there during the step, see Rigidbody2D.h), the world steps, the dynamic and kinematic
+// bodies' poses are written back to their transforms (world z kept, rotation about z), then the
+// contact calls run.
+//
+// Nothing is pressed through a wall: a contact with which a kinematic body would push a dynamic
+// one nearly head on into a static body that holds it is not solved in that step (it is still
+// reported), and a dynamic body moving more than half its size in a step collides continuously
+// with dynamic bodies too, whatever its collisionDetectionMode (Box2D always sweeps dynamic bodies
+// against static and kinematic ones).
 //
 // Queries push transforms moved by code first (while autoSyncTransforms() is on, the default), so
 // they see the scene as it is now. Depth is the world z of a collider's transform; minDepth and
@@ -56,7 +63,8 @@ class Physics2D {
   static bool autoSyncTransforms();
   static void SetAutoSyncTransforms(bool on);
 
-  // Layer collision matrix: colliders on an ignored pair of layers make no contact and no trigger call.
+  // Layer collision matrix: colliders on an ignored pair of layers make no contact and no trigger
+  // call. A template authors its own pairs with an IgnoreLayerCollisions2D component.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
   // One pair of colliders that never touch each other (until called again with false).

@@ -16,8 +16,10 @@ using physics2d::World;
 namespace {
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-// After a teleport the transform follows at once, and neither counts as moved by code.
+// After a teleport the transform follows at once, and neither counts as moved by code: a
+// kinematic body does not travel there.
 void AfterTeleport(BodyEntry& e) {
+  World::SettlePose(e);
   Transform& t = e.rb->transform();
   World::WritePose(t, e.body->GetPosition(), e.body->GetAngle());
   e.version = t.version();

@@ -3,6 +3,18 @@
 // a body of their own make up its shape. Settings are plain fields, picked up at the next physics
 // step or query, or at once by any call below that acts on the body; velocities and forces act on
 // the body at once. Angles are degrees, positive counter-clockwise (about z).
+//
+// Kinematic bodies move by their velocity and by code: MovePosition / MoveRotation, or their
+// transform (set by code, by a tween or by a moving parent). Each move by code reaches the solver
+// as a velocity over the next physics step, so the body pushes what is in its way at its real
+// speed (a move longer than Box2D lets a body travel in one step is made in sub-steps), and
+// arrives exactly; afterwards its velocity is again the one code set. SetPosition / SetRotation
+// are teleports and push nothing. A body switched from kinematic to dynamic keeps that velocity
+// (zero unless code set one), never the motion of its moves: a body that code only placed
+// starts at rest.
+//
+// A dynamic body on a child object follows its moving parent: the parent's move teleports it along
+// at the next step (as any move of its transform by code does), keeping its own velocity.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"
@@ -26,7 +38,7 @@ struct Unshared {
 
 enum class RigidbodyType2D {
   Dynamic = 0,    // moved by forces, gravity and contacts
-  Kinematic = 1,  // moved by velocity or MovePosition; pushes dynamic bodies, feels nothing
+  Kinematic = 1,  // moved by velocity or by code (see above); pushes dynamic bodies, feels nothing
   Static = 2,     // never moves by itself (code may still move its transform)
 };
 
@@ -96,7 +108,8 @@ class Rigidbody2D : public Component {
 
   // The body travels to the target during the next step: a kinematic body reaches it exactly
   // (pushing what is in the way), a dynamic body moves there as far as contacts allow; a static
-  // body is placed there. Velocities are the same after the step as before.
+  // body is placed there. Velocities are the same after the step as before. It wins over a move
+  // of the transform in the same step.
   void MovePosition(Vector2 position);
   void MoveRotation(float degrees);
 

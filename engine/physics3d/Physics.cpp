@@ -24,26 +24,15 @@ bool Physics::queriesHitTriggers() { return World::Get().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool on) { World::Get().queriesHitTriggers = on; }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) {
+  if (!LayerMatrix::Valid(layer1) || !LayerMatrix::Valid(layer2)) {
     LogError("IgnoreLayerCollision: layer numbers must be between 0 and 31");
     return;
   }
   World& w = World::Get();
-  uint32_t b1 = 1u << layer1, b2 = 1u << layer2;
-  if (ignore) {
-    w.ignoredLayers[layer1] |= b2;
-    w.ignoredLayers[layer2] |= b1;
-  } else {
-    w.ignoredLayers[layer1] &= ~b2;
-    w.ignoredLayers[layer2] &= ~b1;
-  }
-  w.refilterAll = true;
+  if (w.layers.SetByCode(layer1, layer2, ignore)) w.refilterAll = true;
 }
 
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
-  return (World::Get().ignoredLayers[layer1] & (1u << layer2)) != 0;
-}
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return World::Get().layers.Ignored(layer1, layer2); }
 
 void Physics::SyncTransforms() { World::Get().Sync(); }
 

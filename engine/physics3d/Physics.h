@@ -35,7 +35,8 @@ class Physics {
   static bool queriesHitTriggers();          // true unless set
   static void SetQueriesHitTriggers(bool on);
 
-  // Layer collision matrix: ignored pairs of layers make no contact and no trigger call.
+  // Layer collision matrix: ignored pairs of layers make no contact and no trigger call. A template
+  // authors its own pairs with an IgnoreLayerCollisions component.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
 

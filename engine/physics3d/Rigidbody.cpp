@@ -41,6 +41,7 @@ void Rigidbody::SetVelocity(Vector3 v) {
     velocity_ = v;
     return;
   }
+  if (entry_->kinematic) entry_->kinematicVelocity = v;
   btRigidBody& b = *entry_->body;
   b.setLinearVelocity(ToBt(v) * b.getLinearFactor());
   if (v.sqrMagnitude() > 0) b.activate(true);
@@ -55,6 +56,7 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
     angularVelocity_ = w;
     return;
   }
+  if (entry_->kinematic) entry_->kinematicAngular = w;
   btRigidBody& b = *entry_->body;
   b.setAngularVelocity(ToBt(w) * b.getAngularFactor());
   if (w.sqrMagnitude() > 0) b.activate(true);

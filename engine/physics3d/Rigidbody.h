@@ -2,6 +2,13 @@
 // A 3D body driven by the physics world. The colliders on its object and on child objects without
 // a body of their own make up its shape. Settings are plain fields, picked up at the next physics
 // step or query; velocities and forces act on the body at once.
+//
+// Kinematic bodies are moved by code: MovePosition / MoveRotation, or their transform (set by code,
+// by a tween or by a moving parent). Each such move reaches the solver as a velocity over the next
+// step, so the body pushes what is in its way at its real speed; SetPosition / SetRotation are
+// teleports and push nothing. A body switched from kinematic to dynamic keeps only the velocities
+// code gave it while it was kinematic (SetVelocity / SetAngularVelocity, zero unless set): the
+// motion of its moves is not kept, so a body that code only placed starts at rest.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Math.h"
@@ -58,7 +65,7 @@ class Rigidbody : public Component {
   float drag = 0;                 // linear damping per second
   float angularDrag = 0.05f;      // angular damping per second
   bool useGravity = true;
-  bool isKinematic = false;       // moved by code (MovePosition), pushes dynamic bodies, feels no force
+  bool isKinematic = false;       // moved by code (see above), pushes dynamic bodies, feels no force
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
   RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
@@ -73,7 +80,7 @@ class Rigidbody : public Component {
   void SetAngularVelocity(Vector3 w);
   // The body's pose (its transform's world placement, as of the last step or teleport).
   Vector3 position() const;
-  void SetPosition(Vector3 p);     // teleports
+  void SetPosition(Vector3 p);     // teleports (a kinematic body pushes nothing on the way)
   Quaternion rotation() const;
   void SetRotation(Quaternion q);  // teleports
   // Centre of mass in the body's local frame (unscaled). Computed from the colliders unless set.

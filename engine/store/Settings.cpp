@@ -148,7 +148,8 @@ const std::vector<std::string>& Settings::KnownKeys() {
       "notifications.launchData", "notifications.permission", "ads.adapters", "ads.fill", "ads.error",
       "ads.latencySeconds", "ads.showFails", "ads.rewardSeconds", "ads.paidValueMicros", "ads.banner.fill",
       "ads.banner.latencySeconds", "ads.interstitial.fill", "ads.interstitial.latencySeconds", "ads.rewarded.fill",
-      "ads.rewarded.latencySeconds", "links.website", "promo.siblingPackage",
+      "ads.rewarded.latencySeconds", "links.website", "promo.siblingPackage", "promo.calmirto.linkAndroid",
+      "promo.calmirto.linkIOS", "promo.nembrio.linkAndroid", "promo.nembrio.linkIOS",
   };
   return keys;
 }

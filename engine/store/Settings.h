@@ -27,6 +27,9 @@
 //   ads.unit.GameFinished     interstitial ad unit shown after a game
 //   ads.unit.InGame           banner ad unit shown during a game
 //   ads.unit.PremiumGame      rewarded video ad unit offered by the tile-matching game
+//   promo.siblingPackage      package id of the sibling app (default its authored one)
+//   promo.<app>.linkAndroid, promo.<app>.linkIOS
+//                             store pages of the promoted apps calmirto and nembrio
 //   net.offline               true: the game behaves as if no network were reachable
 //   LUDO_LANGUAGE             the language to use instead of the system's (name or number)
 //   remoteConfig.*, services.dependencies, notifications.*, ads.* (outcomes of the ad stand-in):

@@ -74,6 +74,8 @@ bool PartitaDiretta::Avvia(const RichiestaPartita& richiesta, std::string& error
   avviata_ = false;
   giocoVisto_ = false;
   gioco_ = nullptr;
+  fine_.reset();
+  lasciato_ = rifiutato_ = false;
   return true;
 }
 
@@ -96,16 +98,24 @@ bool PartitaDiretta::Finita() {
     gioco_ = c->scenaAttiva;
     giocoVisto_ = true;
   }
+  Ricorda(*c);
   if (c->animatingGameFinished || c->chiusuraInCorso()) return false;
   if (giocoVisto_ && !gioco_ && c->scenaAttiva) return true;  // ours is gone, another began
   if (c->isLoadingScena) return false;
   return c->closingScene && !c->scenaAttiva;
 }
 
+void PartitaDiretta::Ricorda(const Controller& c) {
+  // Only the first report counts, and only what is set: a later game's start clears them.
+  if (fine_ || lasciato_ || rifiutato_) return;
+  if (c.ultimoFinePartita) fine_ = c.ultimoFinePartita;
+  lasciato_ = c.giocoLasciato;
+  rifiutato_ = c.giocoRifiutato;
+}
+
 std::string PartitaDiretta::Risultato() const {
-  const Controller* c = Shell();
-  if (!c || !c->ultimoFinePartita) return {};
-  switch (*c->ultimoFinePartita) {
+  if (!fine_) return lasciato_ && !rifiutato_ ? "closed" : "";
+  switch (*fine_) {
     case Models::GameFinishedState::RED_WIN: return "red";
     case Models::GameFinishedState::BLUE_WIN: return "blue";
     case Models::GameFinishedState::TIE: return "tie";

@@ -12,8 +12,11 @@
 
 #include "PeltoFramework/Base/Giocatore.h"
 #include "engine/core/GameObject.h"
+#include "shared/Models/GameFinishedState.h"
 
 namespace Quorvane::Vessaros {
+
+class Controller;
 
 // "Easy", "Medium", "Hard"; false for anything else.
 bool LeggiDifficolta(const std::string& testo, Difficolta& out);
@@ -36,7 +39,9 @@ class PartitaDiretta {
   // Called once per frame: starts the game once the scene is live; true when the game has ended
   // (or was closed without an end) and the menu is back.
   bool Finita();
-  // "red", "blue", "tie" or "finished"; empty while playing or when closed without an end.
+  // "red", "blue", "tie" or "finished" for the first game's end, whatever came after it;
+  // "closed" when the player left it before an end; empty while playing, or when it closed for
+  // another reason (a template refused, a game that could not be loaded).
   std::string Risultato() const;
 
  private:
@@ -52,6 +57,11 @@ class PartitaDiretta {
   // that came back has already started another game in the same frame.
   engine::Ref<engine::GameObject> gioco_;
   bool giocoVisto_ = false;
+  // What the shell reported for this game, kept as soon as it is known: starting another game
+  // (taps of a script that go on after the end) clears the shell's own record.
+  std::optional<Models::GameFinishedState> fine_;
+  bool lasciato_ = false, rifiutato_ = false;
+  void Ricorda(const Controller& c);
 };
 
 }  // namespace Quorvane::Vessaros

@@ -203,7 +203,10 @@ class Controller : public Singleton<Controller> {
   void OnEnterGame();
   void OnApplicationPause(bool pause) override;
   void Esci();
+  // The product's store page; without one set, the toast saying the store is not set.
   void OpenAppStore();
+  // Hides the exit toast and opens the more-games view.
+  void MostraMoreGames();
   void ScrollToSinglePlayer();
   static void ReflectInit(engine::Reflector<Controller>& r);
 

@@ -1,5 +1,5 @@
 // The shell controller's start-up, its session rule on return from the background, and the small
-// services bound to menu buttons (quit, store page, scroll to the single-player games).
+// services bound to menu buttons (quit, store page, more games, scroll to the single-player games).
 #include <algorithm>
 
 #include "PeltoFramework/Base/Log.h"
@@ -29,6 +29,8 @@
 #include "shell/Menus/MenuStart.h"
 
 #include "shell/Promozione/CrossPromotion.h"
+#include "shell/Promozione/GiocoMoreGames.h"
+#include "shell/Promozione/MoreGames.h"
 
 namespace Quorvane::Vessaros {
 
@@ -131,13 +133,12 @@ void Controller::Esci() {
   Quorvane::Shared::Utils::ApplicationUtil::SafeQuit();
 }
 
-void Controller::OpenAppStore() {
-  const std::string store = engine::Settings::Get("links.store");
-  if (store.empty()) {
-    Log::Warning("Controller: no store page is set");
-    return;
-  }
-  engine::Application::OpenURL(store);
+void Controller::OpenAppStore() { GiocoMoreGames::ApriNegozio(engine::Settings::Get("links.store")); }
+
+void Controller::MostraMoreGames() {
+  if (auto* m = Menu())
+    if (m->toastUscita) m->toastUscita->SetActive(false);
+  MoreGames::Istanzia();
 }
 
 void Controller::ScrollToSinglePlayer() {
@@ -161,6 +162,7 @@ void Controller::ReflectInit(engine::Reflector<Controller>& r) {
                 singleGameButtonsContainer, crossPromotion, previousSessionCountOnEnterGame);
   r.Method("Esci", &Controller::Esci)
       .Method("OpenAppStore", &Controller::OpenAppStore)
+      .Method("MostraMoreGames", &Controller::MostraMoreGames)
       .Method("ScrollToSinglePlayer", &Controller::ScrollToSinglePlayer);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/store/Settings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "shared/Models/Container.h"
 #include "shared/Models/RemoteConfigBase.h"
@@ -245,15 +246,27 @@ engine::Routine VessarosLoaderView::WaitForMainViewCo() {
   co_await Controller::Instance()->InitializeCo();
 }
 
+namespace {
+// Without an in-app web view the page opens in the system's browser, and no panel is shown.
+void ApriNelBrowser(const char* setting) {
+  const std::string indirizzo = engine::Settings::Get(setting);
+  if (indirizzo.empty()) {
+    Log::Warning(std::string("LoaderView: no page address is set in ") + setting);
+    return;
+  }
+  engine::Application::OpenURL(indirizzo);
+}
+}  // namespace
+
 void VessarosLoaderView::OpenMenuWebViewPrivacyPolicy() {
-  if (!menuWebView) return;
+  if (!menuWebView) return ApriNelBrowser(Menus::MenuWebView::kSettingPrivacy);
   menuWebView->Entra();
   menuWebView->InitializePrivacyPolicy();
   menuWebView->ShowWebView();
 }
 
 void VessarosLoaderView::OpenMenuWebViewTerms() {
-  if (!menuWebView) return;
+  if (!menuWebView) return ApriNelBrowser(Menus::MenuWebView::kSettingTerms);
   menuWebView->Entra();
   menuWebView->InitializeTerms();
   menuWebView->ShowWebView();

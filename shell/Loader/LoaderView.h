@@ -102,6 +102,8 @@ namespace Quorvane::Vessaros::Loader {
 class VessarosLoaderView : public Quorvane::Shared::Loader::MarbeckoLoaderView {
  public:
   engine::Ref<Menus::MenuStart> menuStart;
+  // The web-page panel for the terms and the privacy policy. This desktop has no in-app web view,
+  // so the product's scene authors none: the pages then open in the system's browser.
   engine::Ref<Menus::MenuWebView> menuWebView;
 
   void RegisterSingletons(Quorvane::Shared::Models::Container& container) override;

@@ -23,6 +23,8 @@ void PosizioneOrdine::Reflect(engine::Reflector<PosizioneOrdine>& r) {
   ENGINE_FIELDS(r, nome, posizione);
 }
 
+void OrdiniBottone::Reflect(engine::Reflector<OrdiniBottone>& r) { ENGINE_FIELDS(r, id, gameOrders); }
+
 // ---- BottoneGioco ----
 
 std::optional<int> BottoneGioco::Posizione(const std::string& ordine) const {
@@ -77,6 +79,8 @@ void BottoneGiocoContainer::Costruisci() {
     BottoneGioco* b = copia->GetComponent<BottoneGioco>();
     if (!b) b = &copia->AddComponent<BottoneGioco>();
     b->gioco = g;
+    for (const OrdiniBottone& o : ordiniBottoni)
+      if (o.id == g.id) b->gameOrders = o.gameOrders;
     b->Mostra();
     if (auto* button = copia->GetComponent<engine::Button>()) {
       engine::Ref<BottoneGioco> ref(b);
@@ -90,7 +94,7 @@ void BottoneGiocoContainer::Costruisci() {
 }
 
 void BottoneGiocoContainer::Reflect(engine::Reflector<BottoneGiocoContainer>& r) {
-  ENGINE_FIELDS(r, single, modelloBottone);
+  ENGINE_FIELDS(r, single, modelloBottone, ordiniBottoni);
 }
 
 // ---- GamesOrderABTest ----

@@ -4,7 +4,9 @@
 // BottoneGiocoContainer is one list (two-player or single-player games). At creation it makes one
 // button per catalogue entry of its kind from its button template (`modelloBottone`), named after
 // the entry's id, in catalogue order: the tinted background, the header picture and the
-// translated name. A button whose entry is missing or not in the release removes itself 0.01 s
+// translated name. The buttons' places in the named orders (`gameOrders`) are authored on the
+// container, per entry id (`ordiniBottoni`), since the buttons themselves are made from the
+// catalogue. A button whose entry is missing or not in the release removes itself 0.01 s
 // after it is created, so the menu shows exactly the games that can be played. A tap on a button
 // is Controller.SelezionaScena of its entry.
 //
@@ -45,10 +47,19 @@ class BottoneGioco : public engine::Component {
   static void Reflect(engine::Reflector<BottoneGioco>& r);
 };
 
+// The authored places of one game's button (by the entry's id) in the named orders.
+struct OrdiniBottone {
+  std::string id;
+  std::vector<PosizioneOrdine> gameOrders;
+  static void Reflect(engine::Reflector<OrdiniBottone>& r);
+};
+
 class BottoneGiocoContainer : public engine::Component {
  public:
   bool single = false;                             // the single-player list
   engine::Ref<engine::GameObject> modelloBottone;  // the button template (kept inactive)
+  // Each button made for an id listed here takes that entry's gameOrders.
+  std::vector<OrdiniBottone> ordiniBottoni;
   std::vector<engine::Ref<BottoneGioco>> gameButtons;
   std::vector<Gioco> games;
 

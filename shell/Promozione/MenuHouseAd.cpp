@@ -5,7 +5,6 @@
 #include "PeltoFramework/Base/Log.h"
 #include "PeltoFramework/Libreria/LettoreVideo.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "shell/Menus/ControllerMenu.h"
 
@@ -88,9 +87,7 @@ void MenuHouseAd::Chiudi() {
   if (closeButton && closeButton->activeSelf()) ClosePressed();
 }
 
-void MenuHouseAd::OpenStorePage() {
-  if (!gameToPromote.linkAndroid.empty()) engine::Application::OpenURL(gameToPromote.linkAndroid);
-}
+void MenuHouseAd::OpenStorePage() { GiocoMoreGames::ApriNegozio(gameToPromote ? gameToPromote->LinkAndroid() : ""); }
 
 void MenuHouseAd::Reflect(engine::Reflector<MenuHouseAd>& r) {
   ENGINE_FIELDS(r, secondsTextWrapper, secondsText, closeButton, gameToPromote, calmirtoContainer, calmirtoVideoPlayer,

@@ -10,6 +10,7 @@
 // open panel behind, so the back key keeps working.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Routine.h"
 #include "shell/Menus/MenuInterfaccia.h"
@@ -27,7 +28,7 @@ class MenuHouseAd : public Menus::MenuInterfaccia {
   engine::Ref<engine::GameObject> secondsTextWrapper;
   engine::Ref<engine::Text> secondsText;
   engine::Ref<engine::GameObject> closeButton;
-  GiocoMoreGames gameToPromote;
+  std::shared_ptr<GiocoMoreGames> gameToPromote;  // the app the store button opens
   engine::Ref<engine::GameObject> calmirtoContainer;
   engine::Ref<LettoreVideo> calmirtoVideoPlayer;
   engine::Ref<engine::GameObject> nembrioContainer;

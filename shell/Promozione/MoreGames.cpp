@@ -27,9 +27,7 @@ const std::string& ApriLinkUrl::Indirizzo() const {
 
 void ApriLinkUrl::ApriLink() { OpenUrl(Indirizzo()); }
 
-void ApriLinkUrl::OpenUrl(const std::string& indirizzo) {
-  if (!indirizzo.empty()) engine::Application::OpenURL(indirizzo);
-}
+void ApriLinkUrl::OpenUrl(const std::string& indirizzo) { GiocoMoreGames::ApriNegozio(indirizzo); }
 
 void ApriLinkUrl::Reflect(engine::Reflector<ApriLinkUrl>& r) {
   ENGINE_FIELDS(r, url, diversificaUrl, urlAndroid, urlIOS);
@@ -51,8 +49,8 @@ void SchedaMoreGames::Inizializza(const GiocoMoreGames& gioco) {
   }
   if (auto* l = scriptLinkUrl.get()) {
     l->diversificaUrl = true;
-    l->urlAndroid = gioco.linkAndroid;
-    l->urlIOS = gioco.linkIOS;
+    l->urlAndroid = gioco.LinkAndroid();
+    l->urlIOS = gioco.LinkIOS();
   }
   if (auto* img = rawImage.get()) img->texture = gioco.thumbnail;
 }
@@ -113,6 +111,7 @@ void MoreGames::Start() {
   if (auto* c = contenutoScrollRect.get())
     c->SetSizeDelta({c->sizeDelta().x, std::abs(posizione.y) + passo * static_cast<float>(listaGiochi.size())});
   for (size_t i = 0; i < listaGiochi.size(); ++i) {
+    if (!listaGiochi[i]) continue;
     engine::GameObject* copia =
         engine::Instantiate(modello->gameObject(), containerSchede ? &containerSchede->transform() : nullptr);
     copia->name = modello->gameObject().name + " " + std::to_string(i);
@@ -120,7 +119,7 @@ void MoreGames::Start() {
       rt->SetAnchoredPosition({posizione.x, posizione.y - passo * static_cast<float>(i)});
     copia->SetActive(true);
     SchedaMoreGames* scheda = copia->GetComponent<SchedaMoreGames>();
-    scheda->Inizializza(listaGiochi[i]);
+    scheda->Inizializza(*listaGiochi[i]);
     listaSchede.push_back(engine::Ref<SchedaMoreGames>(scheda));
   }
   modello->gameObject().SetActive(false);
@@ -179,6 +178,7 @@ void IstanziaRisorsa::Istanzia() {
     engine::LogError("IstanziaRisorsa: no template \"CrossPromotion\" among the resources");
     return;
   }
+  if (oggetto) Distruggi();
   if (engine::GameObject* modello = engine::Resources::LoadTemplate(kNome)) {
     oggetto = engine::Ref<engine::GameObject>(engine::Instantiate(*modello));
     oggetto->SetActive(true);

@@ -4,9 +4,11 @@
 // MoreGames lists the maker's other apps as video cards stacked from the card template downwards
 // (gapTraSchede apart); a card's video plays only while the card's height lies between the two
 // band limits, and pauses outside. The back key closes the view once it has appeared.
-// ApriLinkUrl opens an address (per platform when diversificaUrl). IstanziaRisorsa creates the
-// "CrossPromotion" template from the resources and destroys it again. ScrollViewAutoHide slides a
-// list's scroll bar out of sight while the list is still and back in when it moves.
+// ApriLinkUrl opens an address (per platform when diversificaUrl); it carries store pages, so an
+// empty one shows the toast saying the store is not set. IstanziaRisorsa creates the
+// "CrossPromotion" template from the resources (a copy made before is destroyed first, so one
+// shows at a time) and destroys it again. ScrollViewAutoHide slides a list's scroll bar out of
+// sight while the list is still and back in when it moves.
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +69,7 @@ class MoreGames : public engine::Component {
   engine::Ref<engine::RectTransform> contenutoScrollRect;
   engine::Ref<engine::GameObject> limiteVideoAlto, limiteVideoBasso;
   engine::Ref<Transizione> transizione;
-  std::vector<GiocoMoreGames> listaGiochi;
+  std::vector<std::shared_ptr<GiocoMoreGames>> listaGiochi;
   std::vector<engine::Ref<SchedaMoreGames>> listaSchede;
   bool isDistruggendo = false;
   bool isComparendo = true;

@@ -9,10 +9,12 @@
 #include "PeltoFramework/Tween/PeltoTween.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics3d/Physics.h"
 #include "engine/ui/Text.h"
 #include "shared/Trackings/Tracking.h"
+#include "tests/shell/GiochiRilasciati.h"
 #include "tests/shell/ShellTestUtil.h"
 
 using namespace shelltest;
@@ -214,5 +216,40 @@ TEST_F(SoakTest, TwoHundredOpenCloseCyclesReturnToTheBaseline) {
   // each game would be tens of kilobytes.
   EXPECT_LT(dopo, memoria + 16 * 1024) << "grew by " << (dopo - memoria) << " bytes";
 }
+
+// Every released game opened against the computer (a single-player game at Medium), played by
+// nobody for 10 s, then left with its close: the log holds no warning or error, and the engine
+// is back where it was (objects, components and tweens). A first round, the same game from the
+// same seed, fills the caches, the managers' pools and the shell's screens the game uses, so the
+// second one measures what the game itself leaves.
+class ChiusuraDiOgniGioco : public ShellTest, public ::testing::WithParamInterface<GiocoRilasciato> {
+ protected:
+  void Gioca(double secondi) {
+    engine::Random::InitState(21);
+    Avvia(GetParam().id, true, Difficolta::Medium);
+    ASSERT_TRUE(AttendiGioco()) << Registro();
+    h.RunFor(secondi);
+    c->ChiudiScena();
+    ASSERT_TRUE(AttendiMenu(15)) << Registro();
+    h.RunFor(2);  // the menu's own animations settle
+  }
+};
+
+TEST_P(ChiusuraDiOgniGioco, TenSecondsAgainstTheComputerThenCloseLeaveNothingAndNoWarning) {
+  Gioca(10);
+  if (HasFatalFailure()) return;
+  const size_t oggetti = Oggetti();
+  const int tween = PeltoTween::Instance()->tweenAttivi;
+  Gioca(10);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(c->scenaAttiva);
+  EXPECT_TRUE(engine::FindObjectsOfType<ControllerLivello>(true).empty()) << "the game's controller is gone";
+  EXPECT_EQ(Oggetti(), oggetti) << "objects or components left behind";
+  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tween) << "tweens left behind";
+  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogo, ChiusuraDiOgniGioco, ::testing::ValuesIn(GiochiRilasciati()), NomeCaso);
 
 }  // namespace

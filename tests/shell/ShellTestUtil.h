@@ -11,6 +11,8 @@
 #include "PeltoFramework/Base/ThreadUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestHarness.h"
@@ -52,6 +54,11 @@ class ShellTest : public ::testing::Test {
   // Runs until a close has brought the menu back (false after `secondi`).
   bool AttendiMenu(double secondi = 10) {
     return h.RunUntil([&] { return c->closingScene && !c->chiusuraInCorso() && !c->animatingGameFinished; }, secondi);
+  }
+  // The running game's own camera (the first one in its template).
+  const engine::Camera* TelecameraGioco() const {
+    engine::GameObject* g = c->scenaAttiva.get();
+    return g ? g->GetComponentInChildren<engine::Camera>(true) : nullptr;
   }
   ControllerLivello* Livello() const {
     engine::GameObject* g = c->scenaAttiva.get();
@@ -110,5 +117,40 @@ struct CasoGuasto {
   std::function<void(T&)> guasta;
   const char* messaggio;
 };
+
+// ---- what a picture shows ----
+// The colour the frame shows at a world point seen through `camera` (the main one when null).
+inline engine::Color32 ColoreA(const engine::PixelBuffer& px, engine::Vector3 mondo, const engine::Camera* camera = nullptr) {
+  if (!camera) camera = engine::Camera::main();
+  if (!camera) return {};
+  const engine::Vector3 s = camera->WorldToScreenPoint(mondo);
+  return px.At(static_cast<int>(s.x), static_cast<int>(s.y));
+}
+// The share of the frame's pixels within `raggio` pixels of the pixel `centro` that `colore` accepts.
+inline float QuotaPixel(const engine::PixelBuffer& px, engine::Vector2 centro, float raggio,
+                        const std::function<bool(engine::Color32)>& colore) {
+  int si = 0, tutti = 0;
+  for (float y = -raggio; y <= raggio; y += raggio / 6)
+    for (float x = -raggio; x <= raggio; x += raggio / 6) {
+      if (x * x + y * y > raggio * raggio) continue;
+      ++tutti;
+      si += colore(px.At(static_cast<int>(centro.x + x), static_cast<int>(centro.y + y)));
+    }
+  return tutti ? static_cast<float>(si) / static_cast<float>(tutti) : 0.0f;
+}
+// The share of the frame's pixels within `raggio` world units of `centro` that `colore` accepts.
+inline float QuotaIntorno(const engine::PixelBuffer& px, engine::Vector3 centro, float raggio,
+                          const std::function<bool(engine::Color32)>& colore, const engine::Camera* camera = nullptr) {
+  int si = 0, tutti = 0;
+  for (float y = -raggio; y <= raggio; y += raggio / 6)
+    for (float x = -raggio; x <= raggio; x += raggio / 6) {
+      if (x * x + y * y > raggio * raggio) continue;
+      ++tutti;
+      si += colore(ColoreA(px, centro + engine::Vector3{x, y, 0}, camera));
+    }
+  return tutti ? static_cast<float>(si) / static_cast<float>(tutti) : 0.0f;
+}
+inline bool Rosso(engine::Color32 c) { return c.r > c.g + 80 && c.r > c.b + 80; }
+inline bool Blu(engine::Color32 c) { return c.b > c.r + 60; }
 
 }  // namespace shelltest

@@ -2,7 +2,9 @@
 """Writes the tile-matching game's template (Resources/64_TAPMATCH.json) and its SVG art
 (Resources/TapMatch/...): 13 chapter tile sets with as many icons as each chapter deals (12 in
 chapters 1-2, 16 in 3-5, 20 in 6-13), tile faces, the tray, the chapter backgrounds, the power
-buttons, the tutorial pointer and bubble. Run from the repository root; the output is committed."""
+buttons, the tutorial pointer and bubble. The animations the template's animators play (power
+buttons, tutorial steps, pointer) are authored by hand in Resources/TapMatch/Animations/. Run from
+the repository root; the output is committed."""
 import json
 import math
 import os
@@ -263,8 +265,12 @@ def tile_sets():
     return sets
 
 
+def animator(controller):
+    return {"type": "Animator", "runtimeAnimatorController": {"asset": "TapMatch/Animations/" + controller}}
+
+
 def tutorial_step(bubble_text, bubble_pos, pointer_pos):
-    return node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}], [
+    return node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}, animator("TutorialStep")], [
         node("Overlay", [sprite("TapMatch/Dim", 50)], pos=[0, 0, 0], scale=[12, 21, 1]),
         node("SpeechBubbleHolder", None, [
             node("Bubble", [sprite("TapMatch/Bubble", 60)]),
@@ -273,14 +279,15 @@ def tutorial_step(bubble_text, bubble_pos, pointer_pos):
                           tr(bubble_text)],
                  pos=[0, 0, -0.01]),
         ], pos=bubble_pos),
-        node("PointerHolder", None, [node("Pointer", [sprite("TapMatch/Pointer", 150)])], pos=pointer_pos),
+        node("PointerHolder", None, [node("Pointer", [sprite("TapMatch/Pointer", 150), animator("Pointer")])], pos=pointer_pos),
     ])
 
 
 def power_button(name, kind, picture, x):
     return ui(name, [0.5, 0], [170, 170], [x, 365], [{"type": NS + "Game.View." + kind}], [
         ui("PowerButton", [0.5, 0.5], [170, 170], [0, 0],
-           [image("TapMatch/PowerButton", raycast=True), {"type": "Button"}, {"type": "ButtonExtension"}], [
+           [image("TapMatch/PowerButton", raycast=True), {"type": "Button"}, {"type": "ButtonExtension"},
+            animator("PowerButton")], [
                ui("Available", [0.5, 0.5], [170, 170], [0, 0], None, [
                    ui("Picture", [0.5, 0.5], [100, 100], [0, 0], [image("TapMatch/" + picture)]),
                    ui("Free", [0.5, 0.5], [110, 55], [40, 62], [image("TapMatch/BadgeFree")],
@@ -353,7 +360,7 @@ def template():
         node("PowerCompleteTutorial", [{"type": NS + "Tutorials.PowerCompleteTutorialView"}],
              [power_step("Complete: tiles fly in\nto finish a triple")]),
         node("FirstTimeLoseTutorial", [{"type": NS + "Tutorials.FirstTimeLoseTutorialView"}], [
-            node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}], [
+            node("Step1", [{"type": NS + "Tutorials.TutorialStepView"}, animator("TutorialCard")], [
                 node("HoleHolder", None, [node("Hole", [sprite("TapMatch/Hole", 51)])], pos=[0, 0, -30]),
                 node("Overlay", [sprite("TapMatch/Dim", 50)], pos=[0, 0, -29], scale=[12, 21, 1]),
                 ui("SpeechBubbleHolder", [0.5, 0.5], [0, 0], [0, 0], [
@@ -392,15 +399,19 @@ def template():
             node("Telecamera", [{"type": "Camera", "orthographic": True, "orthographicSize": 10,
                                  "backgroundColor": "#F4F1EA", "depth": 0, "farClipPlane": 200},
                                 {"type": "AudioListener"}], pos=[0, 0, -60]),
-            node("UICanvas", None, [
+            # The level's UI canvas: a world canvas of 1125 x 2000 canvas pixels at 100 pixels a unit
+            # (the camera's 11.25 x 20 units); the board reads its scale and the fly-in its corners.
+            node("UICanvas", [{"type": "Canvas", "renderMode": "WorldSpace"},
+                              {"type": "CanvasScaler", "referencePixelsPerUnit": 100}], [
                 node("LevelBackgrounds", None, [node("Chapter%02d" % c, [sprite("TapMatch/Backgrounds/Chapter%02d" % c, -10)],
-                                                     active=(c == 1)) for c in range(1, 14)], pos=[0, 0, 20]),
-                node("BoardAnchor", pos=[0, board_anchor_y, 0]),
-            ]),
+                                                     active=(c == 1)) for c in range(1, 14)], pos=[0, 0, 2000],
+                     scale=[100, 100, 100]),
+                node("BoardAnchor", pos=[0, board_anchor_y * 100, 0]),
+            ], scale=[0.01, 0.01, 0.01], rect={"sizeDelta": [1125, 2000]}),
             node("LevelView", [
                 {"type": NS + "Levels.View.LevelView", "uiCanvasGameObject": {"ref": "UICanvas"},
                  "uiPositionGameObject": {"ref": "UICanvas/BoardAnchor"}, "boardCamera": {"ref": "Telecamera"},
-                 "canvasWorldSize": [11.25, 20], "tileSelectedSounds": [{"asset": "Suoni/Tap"}, {"asset": "Suoni/Pop"}],
+                 "tileSelectedSounds": [{"asset": "Suoni/Tap"}, {"asset": "Suoni/Pop"}],
                  "tileSelectedVolume": 0.7, "layerFlyInAudioClip": {"asset": "Suoni/Swoosh"}, "layerFlyInVolume": 0.5},
                 {"type": "Quorvane.Shared.Views.CoroutineQueueComponent"},
             ], [

@@ -167,6 +167,7 @@ BodyEntry* World::AddBody(Rigidbody2D& rb) {
   d.enabled = rb.simulated;
   d.userData.pointer = reinterpret_cast<uintptr_t>(e.get());
   e->body = world_.CreateBody(&d);
+  SettlePose(*e);
   e->type = rb.bodyType;
   e->drag = d.linearDamping;
   e->angularDrag = d.angularDamping;
@@ -442,6 +443,7 @@ void World::ApplyBodySettings(BodyEntry& e) {
   if (rb.bodyType != e.type) {
     b->SetType(ToB2(rb.bodyType));
     e.type = rb.bodyType;
+    SettlePose(e);
     e.massDirty = true;
     if (rb.bodyType != RigidbodyType2D::Static) b->SetAwake(true);
     for (ColliderEntry* c : e.colliders) c->moved = true;
@@ -483,6 +485,7 @@ void World::ApplyBodySettings(BodyEntry& e) {
   if (rb.simulated != e.simulated) {
     b->SetEnabled(rb.simulated);
     e.simulated = rb.simulated;
+    SettlePose(e);  // a body put back into the simulation starts where it is
     for (ColliderEntry* c : e.colliders) c->moved = true;
   }
   if (rb.useFullKinematicContacts != e.fullKinematic) {
@@ -496,6 +499,16 @@ void World::ApplyMass(BodyEntry& e) {
   e.massDirty = false;
   Rigidbody2D& rb = *e.rb;
   b2Body* b = e.body;
+  e.halfSize = 0;
+  for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+    const b2Shape* shape = f->GetShape();
+    if (shape->GetType() == b2Shape::e_edge || shape->GetType() == b2Shape::e_chain) continue;
+    b2AABB box;
+    shape->ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
+    const b2Vec2 half = box.GetExtents();
+    const float h = std::min(half.x, half.y);
+    e.halfSize = e.halfSize > 0 ? std::min(e.halfSize, h) : h;
+  }
   if (b->GetType() != b2_dynamicBody) {
     e.mass = rb.mass;
     e.useAutoMass = rb.useAutoMass;
@@ -849,20 +862,22 @@ void World::SetGravity(Vector2 g) {
 }
 
 void World::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+  if (!LayerMatrix::Valid(a) || !LayerMatrix::Valid(b)) {
     LogError("Physics2D.IgnoreLayerCollision: layers must be between 0 and 31");
     return;
   }
-  uint32_t ba = 1u << b, bb = 1u << a;
-  bool was = (ignoreMatrix_[static_cast<size_t>(a)] & ba) != 0;
-  if (was == ignore) return;
-  if (ignore) {
-    ignoreMatrix_[static_cast<size_t>(a)] |= ba;
-    ignoreMatrix_[static_cast<size_t>(b)] |= bb;
-  } else {
-    ignoreMatrix_[static_cast<size_t>(a)] &= ~ba;
-    ignoreMatrix_[static_cast<size_t>(b)] &= ~bb;
-  }
+  if (layers_.SetByCode(a, b, ignore)) RefilterLayers(a, b);
+}
+
+void World::HoldLayerPair(int a, int b) {
+  if (layers_.Hold(a, b)) RefilterLayers(a, b);
+}
+
+void World::ReleaseLayerPair(int a, int b) {
+  if (layers_.Release(a, b)) RefilterLayers(a, b);
+}
+
+void World::RefilterLayers(int a, int b) {
   for (auto& c : colliders_) {
     if (c->layer != a && c->layer != b) continue;
     for (b2Fixture* f : c->fixtures) f->Refilter();
@@ -870,10 +885,7 @@ void World::IgnoreLayerCollision(int a, int b, bool ignore) {
   }
 }
 
-bool World::GetIgnoreLayerCollision(int a, int b) const {
-  if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
-  return (ignoreMatrix_[static_cast<size_t>(a)] & (1u << b)) != 0;
-}
+bool World::GetIgnoreLayerCollision(int a, int b) const { return layers_.Ignored(a, b); }
 
 void World::IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore) {
   uint32_t x = a.serial(), y = b.serial();
@@ -898,7 +910,7 @@ bool World::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const {
 }
 
 bool World::ShouldCollideEntries(const ColliderEntry& a, const ColliderEntry& b) const {
-  if (ignoreMatrix_[static_cast<size_t>(a.layer)] & (1u << b.layer)) return false;
+  if (layers_.Ignored(a.layer, b.layer)) return false;
   if (!ignoredPairs_.empty() && GetIgnoreCollision(*a.collider, *b.collider)) return false;
   return true;
 }
@@ -977,7 +989,9 @@ void World::BeginContact(b2Contact* contact) {
   ColliderEntry* a = EntryOf(contact->GetFixtureA());
   ColliderEntry* b = EntryOf(contact->GetFixtureB());
   if (!a || !b) return;
-  ++GetPair(*a, *b).touching;
+  ContactPair& p = GetPair(*a, *b);
+  ++p.touching;
+  p.beganStamp = stepStamp_;
 }
 
 void World::EndContact(b2Contact* contact) {
@@ -987,10 +1001,37 @@ void World::EndContact(b2Contact* contact) {
   if (ContactPair* p = FindPair(*a, *b); p && p->touching > 0) --p->touching;
 }
 
+bool World::PressesIntoStatic(b2Contact* contact) {
+  b2Body* ba = contact->GetFixtureA()->GetBody();
+  b2Body* bb = contact->GetFixtureB()->GetBody();
+  b2Body* pressed = nullptr;
+  if (ba->GetType() == b2_dynamicBody && bb->GetType() == b2_kinematicBody) pressed = ba;
+  else if (bb->GetType() == b2_dynamicBody && ba->GetType() == b2_kinematicBody) pressed = bb;
+  if (!pressed) return false;
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);  // the normal runs from A to B
+  const b2Vec2 push = pressed == bb ? wm.normal : -wm.normal;
+  for (b2ContactEdge* edge = pressed->GetContactList(); edge; edge = edge->next) {
+    b2Contact* held = edge->contact;
+    if (held == contact || edge->other->GetType() != b2_staticBody || !held->IsTouching()) continue;
+    if (held->GetFixtureA()->IsSensor() || held->GetFixtureB()->IsSensor()) continue;
+    b2WorldManifold hw;
+    held->GetWorldManifold(&hw);
+    const b2Vec2 hold = held->GetFixtureB()->GetBody() == pressed ? hw.normal : -hw.normal;
+    // Nearly head on (a corner's two walls included, as the push turns to one of them): there is
+    // no way to give, so the push could only go through the static body.
+    if (b2Dot(push, hold) < -0.8f) return true;
+  }
+  return false;
+}
+
 void World::PreSolve(b2Contact* contact, const b2Manifold*) {
   ColliderEntry* ea = EntryOf(contact->GetFixtureA());
   ColliderEntry* eb = EntryOf(contact->GetFixtureB());
   if (!ea || !eb) return;
+  // A kinematic body cannot press a dynamic one into a static body that holds it: that contact is
+  // not solved in this step (it still counts as touching, and is reported).
+  if (PressesIntoStatic(contact)) contact->SetEnabled(false);
   ContactPair* p = FindPair(*ea, *eb);
   if (!p) return;
   const bool flip = p->a != ea;
@@ -1051,7 +1092,9 @@ void World::Step(float dt) {
   // contacts carry on through this step instead of ending and beginning again.
   const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
   ++stepStamp_;
-  world_.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
+  const int n = SubSteps();
+  for (int i = 0; i < n; ++i)
+    world_.Step(dt / static_cast<float>(n), Physics2D::velocityIterations, Physics2D::positionIterations);
   PostStep(dt);
   NonDynamicPass();
   CollectEvents();
@@ -1068,6 +1111,7 @@ void World::PreStep(float dt) {
       continue;
     }
     const bool dynamic = b->GetType() == b2_dynamicBody;
+    if (b->GetType() == b2_kinematicBody) TravelFromStepPose(*be);
     const int frozen = be->constraints & static_cast<int>(RigidbodyConstraints2D::FreezePosition);
     if (dynamic && frozen) {
       be->lockPos = b->GetPosition();
@@ -1102,7 +1146,45 @@ void World::PreStep(float dt) {
         b->SetAwake(true);
       }
     }
+    if (dynamic) {
+      const bool fast = be->halfSize > 0 && b->GetLinearVelocity().Length() * dt > be->halfSize;
+      if (b->IsBullet() != (be->bullet || fast)) b->SetBullet(be->bullet || fast);
+    }
   }
+}
+
+int World::SubSteps() const {
+  // Box2D lets a body travel at most b2_maxTranslation (and turn b2_maxRotation) in one step: a
+  // longer move is made in equal sub-steps, so that it still reaches the solver as a velocity.
+  constexpr int kMaxSubSteps = 16;
+  float steps = 1;
+  for (const auto& be : bodies_) {
+    const b2Body* b = be->body;
+    if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+    if (be->movePos) steps = std::max(steps, (be->moveTarget - b->GetPosition()).Length() / (0.9f * b2_maxTranslation));
+    if (be->moveRot) steps = std::max(steps, std::fabs(be->moveAngle - b->GetAngle()) / (0.9f * b2_maxRotation));
+  }
+  return std::min(kMaxSubSteps, static_cast<int>(std::ceil(steps)));
+}
+
+void World::TravelFromStepPose(BodyEntry& be) {
+  b2Body* b = be.body;
+  const b2Vec2 now = b->GetPosition();
+  // The shorter way round: a transform's angle reads in (-pi, pi].
+  float turn = std::remainder(b->GetAngle() - be.stepAngle, 2 * b2_pi);
+  const bool moved = b2DistanceSquared(now, be.stepPos) > 1e-12f;
+  const bool turned = std::fabs(turn) > 1e-7f;
+  if (!moved && !turned) return;
+  // An explicit MovePosition / MoveRotation of this step wins over where the transform was put.
+  if (moved && !be.movePos) {
+    be.movePos = true;
+    be.moveTarget = now;
+  }
+  if (turned && !be.moveRot) {
+    be.moveRot = true;
+    be.moveAngle = be.stepAngle + turn;
+  }
+  b->SetTransform(be.stepPos, be.stepAngle);
 }
 
 void World::PostStep(float) {
@@ -1140,6 +1222,7 @@ void World::PostStep(float) {
       be->moveRot = false;
       moved = true;
     }
+    SettlePose(*be);
     if (b->GetType() == b2_staticBody || (!b->IsAwake() && !moved)) continue;
     Transform& t = be->rb->transform();
     WritePose(t, b->GetPosition(), b->GetAngle());
@@ -1274,7 +1357,9 @@ void World::CollectEvents() {
     ContactPair& p = pairs_[i];
     for (int k = 0; k < p.pointCount; ++k) p.points[static_cast<size_t>(k)].contact = nullptr;
     const bool kindNow = p.a->trigger || p.b->trigger;
-    const bool touching = p.touching > 0 || p.manual;
+    // A contact that began and ended within the sub-steps of this step still gets its enter
+    // (and its exit at the next step).
+    const bool touching = p.touching > 0 || p.manual || (!p.reported && p.beganStamp == stepStamp_);
     if (p.reported && kindNow != p.trigger) {
       // A collider became a trigger (or stopped being one): the old kind of contact ends.
       FillEvent(events_.emplace_back(), p, ContactKind::Exit, p.trigger);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/LayerMatrix.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/physics2d/Collider2D.h"
@@ -72,12 +73,19 @@ struct BodyEntry {
   bool useAutoMass = false, simulated = true, fullKinematic = false, bullet = false, sleepAllowed = true;
   int constraints = 0;
   bool massDirty = true;
-  // MovePosition / MoveRotation.
+  // MovePosition / MoveRotation, and the moves of a kinematic body whose transform code moved.
   bool movePos = false, moveRot = false;
   b2Vec2 moveTarget{0, 0};
   float moveAngle = 0;
   b2Vec2 savedVelocity{0, 0};
   float savedAngular = 0;
+  // The pose after the last step or teleport: a kinematic body placed elsewhere since then (its
+  // transform moved by code, by a parent or by a tween) travels from here during the next step.
+  b2Vec2 stepPos{0, 0};
+  float stepAngle = 0;
+  // Half the smallest extent of its shapes (0: none with an area); a dynamic body moving more than
+  // that in a step collides continuously, whatever its collisionDetectionMode.
+  float halfSize = 0;
   // Frozen axes: the coordinates held through the step.
   b2Vec2 lockPos{0, 0};
   size_t index = 0;
@@ -126,6 +134,7 @@ struct ContactPair {
   bool trigger = false;   // kind of the reported calls
   uint64_t manualStamp = 0;
   uint64_t pointStamp = 0;  // step that captured `points`
+  uint64_t beganStamp = 0;  // step in which Box2D last began a contact of the pair
   Vector2 relativeVelocity;  // b's velocity minus a's
   int pointCount = 0;
   std::array<PointData, kMaxPoints> points;
@@ -186,6 +195,11 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   void PrepareBody(BodyEntry& e);
   static Pose2D PoseOf(const Transform& t);
   static void WritePose(Transform& t, const b2Vec2& p, float angle);
+  // The body is where it is now without travelling there (a teleport, a new body, a type change).
+  static void SettlePose(BodyEntry& e) {
+    e.stepPos = e.body->GetPosition();
+    e.stepAngle = e.body->GetAngle();
+  }
   void Step(float dt);
 
   // ---- settings ----
@@ -196,6 +210,9 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   bool autoSyncTransforms = true;
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
+  // An authored holder keeps the pair ignored until it releases it (engine/core/LayerMatrix.h).
+  void HoldLayerPair(int a, int b);
+  void ReleaseLayerPair(int a, int b);
   void IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore);
   bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const;
   bool ShouldCollideEntries(const ColliderEntry& a, const ColliderEntry& b) const;
@@ -230,6 +247,7 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   void EndContact(b2Contact* contact) override;
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
   void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+  bool PressesIntoStatic(b2Contact* contact);
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   void SayGoodbye(b2Joint* joint) override;
   void SayGoodbye(b2Fixture*) override {}
@@ -246,10 +264,13 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   BodyEntry* BodyFor(const Collider2D& c) const;
   Frame2D FrameOf(const ColliderEntry& e) const;
   void RefreshMaterial(ColliderEntry& e, float friction, float bounciness);
+  void RefilterLayers(int a, int b);
   void SyncJoint(JointEntry& e);
   void DestroyJoint(JointEntry& e);
 
   void PreStep(float dt);
+  int SubSteps() const;
+  void TravelFromStepPose(BodyEntry& e);
   void PostStep(float dt);
   void NonDynamicPass();
   bool NonDynamicOverlap(ContactPair& pair);
@@ -273,7 +294,7 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   uint64_t stepStamp_ = 0;
   uint64_t manualStamp_ = 0;
   bool attachDirty_ = false;
-  std::array<uint32_t, 32> ignoreMatrix_{};  // bit j of entry i: layers i and j do not collide
+  LayerMatrix layers_;
   std::vector<std::pair<uint32_t, uint32_t>> ignoredPairs_;  // object serials, lower first
 
   std::vector<std::unique_ptr<BodyEntry>> bodies_;

@@ -464,10 +464,16 @@ void World::SyncBodySettings(BodyEntry& b) {
       body.forceActivationState(DISABLE_DEACTIVATION);
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+      b.kinematicVelocity = b.kinematicAngular = Vector3::zero();
     } else {
       body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
       body.forceActivationState(ACTIVE_TAG);
       body.setDeactivationTime(0);
+      body.setLinearVelocity(ToBt(b.kinematicVelocity) * body.getLinearFactor());
+      body.setAngularVelocity(ToBt(b.kinematicAngular) * body.getAngularFactor());
+      body.setInterpolationLinearVelocity(body.getLinearVelocity());
+      body.setInterpolationAngularVelocity(body.getAngularVelocity());
     }
     // Non-convex meshes are hulls on dynamic bodies only.
     for (ColliderEntry* e : b.solids)
@@ -628,10 +634,12 @@ void World::SyncCollider(ColliderEntry& e) {
   e.version = ver;
 }
 
-void World::Teleport(BodyEntry& b, const Vector3& pos, const Quaternion& rot) {
+void World::Teleport(BodyEntry& b, const Vector3& pos, const Quaternion& rot, bool travels) {
   btRigidBody& body = *b.body;
   if (b.kinematic) WakeAround(body);
   body.setCenterOfMassTransform(Pose(pos, rot) * Shift(b.com));
+  // Bullet gives a kinematic body the velocity from its last pose to this one at the next step.
+  if (b.kinematic && !travels) body.setInterpolationWorldTransform(body.getWorldTransform());
   if (body.getBroadphaseHandle()) dynamics_->updateSingleAabb(&body);
   body.activate(true);
   if (b.kinematic) WakeAround(body);
@@ -642,7 +650,8 @@ void World::SyncBodyPose(BodyEntry& b) {
   Transform& t = b.rb->transform();
   uint64_t ver = t.version();
   if (ver != b.version) {
-    Teleport(b, t.position(), t.rotation());
+    // Moved by code: a kinematic body travels there during the step.
+    Teleport(b, t.position(), t.rotation(), true);
     b.version = ver;
   }
   if (b.hasMoveTarget) {
@@ -942,6 +951,7 @@ void World::DeliverSide(const Event& ev, bool sideA, int depth) {
     auto* c = static_cast<Component*>(ResolveObject(s.receivers[i]));
     if (!c || !c->isActiveAndEnabled()) continue;
     auto* other = static_cast<Collider*>(ResolveObject(sideA ? ev.pair.b : ev.pair.a));
+    RunningOwnerScope scope(c);  // the receiver's code runs now
     if (trigger) {
       switch (ev.kind) {
         case EventKind::Enter: Guarded("OnTriggerEnter", [&] { c->OnTriggerEnter(*other); }); break;
@@ -993,7 +1003,7 @@ bool World::ShouldCollide(const btCollisionObject* a, const btCollisionObject* b
   if (!info(a, ia) || !info(b, ib)) return false;
   if (ia.body && ia.body == ib.body) return false;
   if (!ia.detect || !ib.detect) return false;
-  if (ignoredLayers[ia.layer] & (1u << ib.layer)) return false;
+  if (layers.Ignored(ia.layer, ib.layer)) return false;
   // Two solids that neither move by physics make no contact.
   if (!ia.trigger && !ib.trigger && !ia.dynamic && !ib.dynamic) return false;
   return true;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/LayerMatrix.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/physics3d/Collider.h"
@@ -94,6 +95,9 @@ struct BodyEntry : WorldObject {
   Vector3 movePosition;
   Quaternion moveRotation;
   bool movedKinematic = false;           // moved by MovePosition in the current step
+  // The velocities code gave the body while kinematic (SetVelocity / SetAngularVelocity): what it
+  // keeps when it turns dynamic; the motion of its moves is not kept.
+  Vector3 kinematicVelocity, kinematicAngular;
   Vector3 preStepVelocity;
   // Swept collision (Bullet's own skips compound shapes): a sphere of ccdRadius is swept along
   // each step's motion longer than ccdThreshold.
@@ -122,7 +126,9 @@ class World {
 
   // Body helpers for Rigidbody.
   btTransform BodyFrame(const BodyEntry& b) const;  // body pose without the centre-of-mass shift
-  void Teleport(BodyEntry& b, const Vector3& pos, const Quaternion& rot);
+  // Places the body at once. A kinematic body that `travels` gets the velocity of that move over
+  // the next step (it pushes what is in its way); otherwise it arrives at rest.
+  void Teleport(BodyEntry& b, const Vector3& pos, const Quaternion& rot, bool travels = false);
   void UpdateMassProperties(BodyEntry& b);
 
   // Queries.
@@ -153,8 +159,11 @@ class World {
 
   Vector3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
-  uint32_t ignoredLayers[32] = {};  // bit j of [i]: layers i and j make no contact
-  bool refilterAll = false;
+  LayerMatrix layers;       // ignored pairs make no contact (engine/core/LayerMatrix.h)
+  // An authored holder keeps the pair ignored until it releases it.
+  void HoldLayerPair(int a, int b) { refilterAll = layers.Hold(a, b) || refilterAll; }
+  void ReleaseLayerPair(int a, int b) { refilterAll = layers.Release(a, b) || refilterAll; }
+  bool refilterAll = false;  // the matrix changed: every object is filtered again at the next sync
 
  private:
   struct Pair {

@@ -313,26 +313,41 @@ TEST_F(AirHockeyTest, WallsKnockButOnlyHardPaddleHitsCountAndAPuckAtTheCentreLin
   EXPECT_TRUE(t->puck->trailRenderer->emitting) << "the trail comes back 0.1 s after the reset";
 }
 
-TEST_F(AirHockeyTest, APuckPressedOutOfTheTableIsServedAgainWithNoPoint) {
-  // The computer's paddle can squeeze the puck through a wall in a corner; the game must not wait
-  // for ever for a puck that no paddle can reach.
-  ASSERT_NE(Avvia(true, Difficolta::Medium), nullptr) << Registro();
-  ASSERT_TRUE(AttendiTap());
-  auto& rb = *t->puck->GetComponent<engine::Rigidbody2D>();
-  const Giocatore turno = t->turno;
-  rb.SetPosition({40, 30});
-  rb.SetVelocity({3, 2});
-  h.Step(3);
-  EXPECT_NEAR(Pos(*t->puck).x, 0, 2.5f);
-  EXPECT_LT(std::fabs(Pos(*t->puck).y), 9.0f);
-  EXPECT_NE(t->turno, turno) << "served from the other side";
-  EXPECT_EQ(t->punteggioRosso + t->punteggioBlu, 0);
-  EXPECT_TRUE(t->canTap);
-  // Inside the table, up to the goals' back walls, the puck is in play.
-  EXPECT_FALSE(t->FuoriCampo({4.9f, 10.4f}));
-  EXPECT_FALSE(t->FuoriCampo({-5.5f, -10.9f}));
-  EXPECT_TRUE(t->FuoriCampo({-6.1f, 0}));
-  EXPECT_TRUE(t->FuoriCampo({0, 11.1f}));
+// A finger that drives its paddle at full speed into the puck resting against a side wall, or in a
+// corner, holds it there or glances it off: the puck never leaves the table.
+TEST_F(AirHockeyTest, APaddleDrivenIntoThePuckAgainstAWallNeverPushesItOffTheTable) {
+  struct Caso {
+    Vector2 disco;   // at rest against the wall (or the corner's slant)
+    Vector2 prima;   // where the finger takes the paddle first, slowly
+    Vector2 verso;   // then where it drives it, at a unit a frame (60 a second)
+  } casi[] = {{{-4.54f, -4}, {-1, -4}, {-9, -4}},
+              {{4.54f, -6}, {1, -6}, {9, -6}},
+              {{4.54f, -2.5f}, {0, -5}, {9, -0.5f}},
+              {{-3.95f, -8.1f}, {-1, -5}, {-7, -11}}};
+  ASSERT_NE(Avvia(false), nullptr) << Registro();
+  // Off the table: past a side wall, or past an end wall beside the goal mouth.
+  auto fuori = [](Vector2 p) { return std::fabs(p.x) > 5 || (std::fabs(p.y) > 9 && std::fabs(p.x) > 1.75f); };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(testing::Message() << "puck at " << k.disco.x << ", " << k.disco.y);
+    ASSERT_TRUE(AttendiTap());
+    auto& rb = *t->puck->GetComponent<engine::Rigidbody2D>();
+    const Vector2 da = Pos(Paddle(Giocatore::ROSSO));
+    h.FingerDown(0, Pixel(da));
+    h.Step();
+    Muovi(0, da, k.prima, 0.1f);
+    h.Step(20);
+    rb.SetPosition(k.disco);
+    rb.SetVelocity({0, 0});
+    Muovi(0, k.prima, k.verso, 1);
+    bool uscito = false;
+    for (int i = 0; i < 60; ++i) {
+      h.Step();
+      uscito = uscito || fuori(Pos(*t->puck));
+    }
+    h.FingerUp(0);
+    h.Step();
+    EXPECT_FALSE(uscito) << "the puck went past the table's edge";
+  }
 }
 
 TEST_F(AirHockeyTest, EveryDifficultyAgainstTheComputerPlaysToAnEnd) {

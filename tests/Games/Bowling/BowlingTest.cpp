@@ -226,6 +226,12 @@ TEST_P(BowlingFrame, AFramePlayedWithSetPins) {
   ASSERT_TRUE(Pronto());
   EXPECT_EQ(t->tiro, 0);
   EXPECT_EQ(t->NumeroBirilliInPiedi(), 10) << "every pin set back for blue";
+  // Set down by code, the pins are released at rest: none moves afterwards.
+  std::vector<Vector3> posti;
+  for (const auto& b : t->birilli) posti.push_back(b->transform().position());
+  h.RunFor(0.5);
+  for (size_t i = 0; i < posti.size(); ++i)
+    EXPECT_LT(Vector3::Distance(t->birilli[i]->transform().position(), posti[i]), 0.01f) << "pin " << i;
   const engine::Color striscia = t->materialeStrisciaBirilli->GetColor("_Color");
   EXPECT_NEAR(striscia.r, c->coloreBlu.r, 1e-3);
   EXPECT_NEAR(striscia.g, c->coloreBlu.g, 1e-3);
@@ -508,6 +514,23 @@ TEST_F(BowlingTest, MidGamePicture) {
   const char* dove = std::getenv("BOWLING_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/bowling.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Through the game's camera: the blue ball where it rolls, the pins still up white where they
+  // stand (most of them: the ball and the front pins hide some), the wooden lane past the line.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = t->pernoRotazione->Find("Telecamera")->gameObject().GetComponent<engine::Camera>();
+  EXPECT_GT(QuotaIntorno(px, t->pallaRigid->position(), 0.12f, Blu, cam), 0.6f) << "the ball";
+  const auto bianco = [](engine::Color32 c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+  int inPiedi = 0, visti = 0;
+  for (size_t i = 0; i < t->birilli.size(); ++i) {
+    engine::GameObject* b = t->birilli[i].get();
+    if (!t->IsInPiedi(b)) continue;
+    ++inPiedi;
+    visti += QuotaIntorno(px, b->transform().position() + Vector3{0, 0.5f, 0}, 0.08f, bianco, cam) > 0.3f;
+  }
+  EXPECT_GT(inPiedi, 0);
+  EXPECT_GE(visti * 2, inPiedi) << "most standing pins show white where they stand";
+  const auto legno = [](engine::Color32 c) { return c.r > c.b + 50 && c.g > c.b + 20; };
+  EXPECT_GT(QuotaIntorno(px, {0, 0, Linea() + 3}, 0.5f, legno, cam), 0.9f) << "the lane";
   engine::RenderSystem::Shutdown();
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
   EXPECT_EQ(ContaLog("arning"), 0) << Registro();

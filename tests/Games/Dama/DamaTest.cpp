@@ -625,6 +625,24 @@ TEST_F(DamaTest, MidGamePicture) {
   const char* dove = std::getenv("DAMA_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/dama.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Every piece drawn in its owner's colour on its square, the empty squares in neither, and the
+  // capture's landing square marked.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) {
+      SCOPED_TRACE(testing::Message() << "square " << x << "," << y);
+      const engine::Vector2 centro = Pixel({x, y});
+      const PezzoDama* p = t->TrovaCasella({x, y})->pezzoSopra.get();
+      const float rosso = QuotaPixel(px, centro, 28, Rosso), blu = QuotaPixel(px, centro, 28, Blu);
+      if (!p) {
+        EXPECT_LT(rosso + blu, 0.02f);
+      } else {
+        EXPECT_GT(p->giocatore == Giocatore::ROSSO ? rosso : blu, 0.5f);
+        EXPECT_LT(p->giocatore == Giocatore::ROSSO ? blu : rosso, 0.02f);
+      }
+    }
+  const auto oro = [](engine::Color32 c) { return c.r > 200 && c.g > 150 && c.b < 110; };
+  EXPECT_GT(QuotaPixel(px, Pixel({2, 6}), 36, oro), 0.1f) << "the landing square of the capture";
   engine::RenderSystem::Shutdown();
 }
 

@@ -451,6 +451,25 @@ TEST_F(DotsBoxesTest, MidGamePicture) {
   const char* dove = std::getenv("DOTSBOXES_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/dotsboxes.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Each box taken is filled in its taker's colour, as many of each as the scores; the others
+  // are the white paper.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = TelecameraGioco();
+  const auto carta = [](engine::Color32 c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+  int rosse = 0, blu = 0;
+  for (const auto& b : k->_boxes) {
+    SCOPED_TRACE(b->gameObject().name);
+    const engine::Vector3 centro = b->transform().position();
+    if (b->IsCompleted()) {
+      const float r = QuotaIntorno(px, centro, 0.4f, Rosso, cam), u = QuotaIntorno(px, centro, 0.4f, Blu, cam);
+      EXPECT_GT(std::max(r, u), 0.5f);
+      (r > u ? rosse : blu) += 1;
+    } else {
+      EXPECT_GT(QuotaIntorno(px, centro, 0.4f, carta, cam), 0.8f);
+    }
+  }
+  EXPECT_EQ(rosse, Punti(*k, Giocatore::ROSSO));
+  EXPECT_EQ(blu, Punti(*k, Giocatore::BLU));
   engine::RenderSystem::Shutdown();
 }
 

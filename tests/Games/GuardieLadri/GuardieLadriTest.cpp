@@ -606,6 +606,7 @@ TEST_F(GuardieLadriTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithAClean
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d, 15), nullptr) << Registro();
+    ASSERT_TRUE(AttendiMatch());  // the countdown's cover takes no finger
     // Red holds its stick and turns it to a random way every 0.3 s.
     h.FingerDown(0, kCentroRosso);
     h.Step();

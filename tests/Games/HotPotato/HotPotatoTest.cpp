@@ -2,6 +2,7 @@
 // lower half, blue's (id 1) the upper half of the 720 x 1280 screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -137,8 +140,19 @@ TEST_F(HotPotatoTest, AHolderThatNeverTapsThrowsByItselfAndTheLostPotatoCountsAg
   Tocca(primo->color);  // at the start the holder faces the next character
   ASSERT_TRUE(h.RunUntil([&] { return prossimo->hasBall; }, 2));
   const Giocatore chi = prossimo->color;
-  // The catcher turns until maxAngle, then throws by itself and (facing away) loses the potato.
-  ASSERT_TRUE(h.RunUntil([&] { return !prossimo->hasBall; }, 20));
+  // The catcher turns until maxAngle, then throws by itself and (facing away) loses the potato;
+  // while it turns, the potato's body goes round with the hand that holds it.
+  const engine::Collider2D* patata = p->ball->GetComponent<engine::Collider2D>();
+  int lasciata = 0, tenuta = 0;
+  ASSERT_TRUE(h.RunUntil([&] {
+    if (!prossimo->hasBall) return true;
+    const engine::Vector3 mano = prossimo->ballPivot->position();
+    const auto sotto = engine::Physics2D::OverlapPointAll({mano.x, mano.y});
+    ++(std::find(sotto.begin(), sotto.end(), patata) == sotto.end() ? lasciata : tenuta);
+    return false;
+  }, 20));
+  EXPECT_GT(tenuta, 60);
+  EXPECT_EQ(lasciata, 0) << "the held potato's body was left behind";
   EXPECT_EQ(prossimo->totalRotated, 0);
   ASSERT_TRUE(h.RunUntil([&] { return !p->canTap; }, 3));
   EXPECT_EQ(p->GetPunteggioGiocatore(MetodiStaticiCorbettoGames::Inverso(chi)), 1);
@@ -315,6 +329,16 @@ TEST_F(HotPotatoTest, MidGamePicture) {
   const char* dove = std::getenv("HOTPOTATO_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/hotpotato.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Every character in its player's colour where it stands, and the potato where it flies.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = TelecameraGioco();
+  for (const auto& ch : p->characters) {
+    const bool rosso = ch->color == Giocatore::ROSSO;
+    EXPECT_GT(QuotaIntorno(px, ch->transform().position(), 0.6f, rosso ? Rosso : Blu, cam), 0.25f) << ch->gameObject().name;
+    EXPECT_LT(QuotaIntorno(px, ch->transform().position(), 0.6f, rosso ? Blu : Rosso, cam), 0.1f) << ch->gameObject().name;
+  }
+  const auto patata = [](engine::Color32 c) { return c.r > c.b + 50 && c.g > c.b + 20 && c.r < 250; };
+  EXPECT_GT(QuotaIntorno(px, p->ball->transform().position(), 0.25f, patata, cam), 0.4f) << "the potato";
   engine::RenderSystem::Shutdown();
 }
 

@@ -501,6 +501,22 @@ TEST_F(KnifeHitTest, MidGamePicture) {
   const char* dove = std::getenv("KNIFEHIT_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/knifehit.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // The log's wooden face at its centre, and every knife stuck in it with its thrower's handle.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = TelecameraGioco();
+  const auto legno = [](engine::Color32 c) { return c.r > c.b + 60 && c.g > c.b + 30; };
+  Trunk* t = Trunk::instance;
+  EXPECT_GT(QuotaIntorno(px, t->transform().position(), 1.2f, legno, cam), 0.7f) << "the log";
+  int piantati = 0;
+  for (engine::Transform* figlio : t->knifeParent->children()) {
+    const Knife* coltello = figlio->gameObject().GetComponent<Knife>();
+    engine::Transform* manico = figlio->Find("Manico");
+    if (!coltello || !manico || !figlio->gameObject().activeInHierarchy()) continue;
+    ++piantati;
+    const bool rosso = coltello->color == Giocatore::ROSSO;
+    EXPECT_GT(QuotaIntorno(px, manico->position(), 0.12f, rosso ? Rosso : Blu, cam), 0.5f) << figlio->gameObject().name;
+  }
+  EXPECT_GE(piantati, 4);
   engine::RenderSystem::Shutdown();
 }
 

@@ -313,11 +313,24 @@ TEST_F(MathGameTest, MidGamePicture) {
   ASSERT_NE(k, nullptr);
   ASSERT_TRUE(AttendiDomanda(*k));
   // Red has just answered right: its button green, the effect bursting, the others dimmed.
-  h.Tap(0, Pixel(*k, *Scegli(*k, Giocatore::ROSSO, true)));
+  ButtonAnswerHandler* giusta = Scegli(*k, Giocatore::ROSSO, true);
+  h.Tap(0, Pixel(*k, *giusta));
   h.RunFor(0.15);
   const char* dove = std::getenv("MATHGAME_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/mathgame.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Red's half in its light red below, blue's in its light blue above (the one half placed
+  // twice), red's right answer green, both questions on white panels.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Color32 rossa = px.At(30, 200), blu = px.At(30, 1100);
+  EXPECT_TRUE(rossa.r > rossa.b + 30 && rossa.r > rossa.g + 30) << "red's half";
+  EXPECT_TRUE(blu.b > blu.r + 50) << "blue's half";
+  const auto verde = [](engine::Color32 c) { return c.g > c.r + 60 && c.g > c.b + 60; };
+  const auto bianco = [](engine::Color32 c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+  const engine::Camera* cam = k->canvasCamera.get();
+  EXPECT_GT(QuotaIntorno(px, giusta->transform().position(), 0.5f, verde, cam), 0.5f) << "the right answer";
+  for (const auto& domanda : k->animationController->tasksToAnimate)
+    EXPECT_GT(QuotaIntorno(px, domanda->position() + engine::Vector3{2.5f, 0, 0}, 0.3f, bianco, cam), 0.6f) << "a question";
   engine::RenderSystem::Shutdown();
 }
 

@@ -389,6 +389,25 @@ TEST_F(MemoryTest, MidGamePicture) {
   const char* dove = std::getenv("MEMORY_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/memory.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Each card on the table where it lies: the two of the miss face up (white round their picture),
+  // the rest showing their dark backs.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = TelecameraGioco();
+  const auto bianco = [](engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  const auto scuro = [](engine::Color32 c) { return c.r < 90 && c.g < 90 && c.b < 110; };
+  int suDritte = 0;
+  for (MemoryCard* carta : k->CarteInTavola()) {
+    SCOPED_TRACE(carta->ID);
+    const engine::Vector3 p = carta->transform().position();
+    if (carta->turnedBack) {
+      EXPECT_GT(QuotaIntorno(px, p, 0.6f, scuro, cam), 0.3f);
+    } else {
+      ++suDritte;
+      EXPECT_GT(QuotaIntorno(px, p, 0.6f, bianco, cam), 0.1f);
+      EXPECT_LT(QuotaIntorno(px, p, 0.6f, scuro, cam), 0.1f) << "no back shows";
+    }
+  }
+  EXPECT_EQ(suDritte, 2);
   engine::RenderSystem::Shutdown();
 }
 

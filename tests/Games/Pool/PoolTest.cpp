@@ -68,14 +68,14 @@ class PoolTest : public ShellTest {
   engine::Rigidbody2D& Bianca() const { return *t->pallaBiancaRigidbody; }
   static Vector2 Pos(const engine::Rigidbody2D& rb) { return rb.position(); }
   static bool InGioco(const engine::Rigidbody2D& rb) { return rb.transform().localScale().x == 1.0f && !rb.isKinematic(); }
-  // Every ball but the cue ball parked in a row along the top cushion, still.
+  // Every ball but the cue ball parked in a row along the top cushion, side by side, still.
   void SgomberaTavolo() {
-    float x = -8;
+    float x = -8.4f;
     for (const auto& ref : t->listaPalle) {
       engine::Rigidbody2D* rb = ref.get();
       if (rb == &Bianca()) continue;
       Metti(*rb, {x, 16.7f});
-      x += 1.25f;
+      x += 1.2f;
     }
   }
   static void Metti(engine::Rigidbody2D& rb, Vector2 p, Vector2 v = {0, 0}) {
@@ -311,6 +311,63 @@ TEST_F(PoolTest, PottingTheCueBallAfterAnOwnBallIsAFoulThatPassesTheTurn) {
   EXPECT_TRUE(InGioco(Bianca()));
 }
 
+// ---- balls off the felt ----
+
+// The table's walls leave no place off the felt where a ball can rest without touching a pocket's
+// trigger: every ball centre beside a pocket where a ball fits between the walls is in a pocket.
+TEST_F(PoolTest, NoBallCanRestOffTheFeltOutsideAPocket) {
+  ASSERT_NE(Avvia(false), nullptr) << Registro();
+  ASSERT_TRUE(AttendiTiro()) << Registro();
+  SgomberaTavolo();
+  Metti(Bianca(), {0, -9});
+  constexpr float r = 0.6f;
+  int posti = 0;
+  for (float x = -10.5f + r; x <= 10.5f - r; x += 0.05f)
+    for (float y = -18.9f + r; y <= 18.9f - r; y += 0.05f) {
+      if (std::fabs(x) <= 9 && std::fabs(y) <= 17.5f) continue;  // on the felt
+      if (engine::Physics2D::OverlapCircle({x, y}, r - 0.01f, 1)) continue;  // no room between the walls
+      ++posti;
+      EXPECT_NE(engine::Physics2D::OverlapCircle({x, y}, r, 1 << 2), nullptr) << "a ball can rest at " << x << ", " << y;
+    }
+  EXPECT_GT(posti, 100) << "the pocket mouths have room for a ball";
+}
+
+// A ball at rest off the felt, and not potted, comes back on it once the table rests: the cue ball
+// on its spot, any other on the felt's centre or the nearest free point along the long axis.
+TEST_F(PoolTest, ABallAtRestOffTheFeltIsPutBackOnIt) {
+  struct Caso {
+    const char* palla;
+    Vector2 fuori;     // where it comes to rest
+    bool centroPreso;  // another ball waits on the centre
+    Vector2 rientro;
+  } casi[] = {{"Nera", {9.2f, -17.9f}, false, {0, 0}},          // in a corner pocket's mouth, too slow to drop
+              {"Bianca", {9.6f, 0.4f}, false, {0, -9}},         // in a middle pocket's mouth
+              {"Rossa3", {14, 5}, false, {0, 0}},               // out past the rail
+              {"Blu2", {-9.3f, 17.8f}, true, {0, -1.25f}}};
+  ASSERT_NE(Avvia(false), nullptr) << Registro();
+  engine::Logger::SetFilter(engine::LogType::Plain);  // the put-back's line is a plain one
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.palla);
+    ASSERT_TRUE(AttendiTiro()) << Registro();
+    SgomberaTavolo();
+    Metti(Bianca(), {0, -9});
+    if (k.centroPreso) Metti(Palla("Rossa1"), {0, 0});
+    t->LanciaPalla({0, 0});  // a shot that touches nothing
+    engine::Rigidbody2D& palla = Palla(k.palla);
+    Metti(palla, k.fuori);
+    const int righe = ContaLog("left the table");
+    ASSERT_TRUE(h.RunUntil([&] { return t->isAzioneFinita; }, 10));
+    EXPECT_TRUE(InGioco(palla));
+    EXPECT_NEAR(Pos(palla).x, k.rientro.x, 0.02f);
+    EXPECT_NEAR(Pos(palla).y, k.rientro.y, 0.02f);
+    EXPECT_EQ(palla.velocity(), Vector2::zero());
+    EXPECT_EQ(ContaLog("left the table"), righe + 1) << Registro();
+  }
+  EXPECT_EQ(ContaLog(std::string("Pool: the ball Nera left the table at (9.20, -17.90); put back at (0.00, 0.00)")), 1)
+      << Registro();
+  EXPECT_EQ(t->punteggioRosso + t->punteggioBlu, 0) << "a ball put back scores nothing";
+}
+
 // ---- aiming ----
 
 TEST_F(PoolTest, AimingDrawsTheArrowZoomsOutAndShootsAwayFromTheFinger) {
@@ -521,6 +578,41 @@ TEST_F(PoolTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
   EXPECT_EQ(ContaLog("arning"), 0) << Registro();
 }
 
+// Many whole games against the computer, each with its own seed for the game and for red's random
+// presses (as EveryDifficulty... above), the difficulty going round with the seed: every one ends.
+// Three seeds a case, so that the cases run side by side.
+class PoolSemi : public PoolTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PoolSemi, EveryGameEnds) {
+  for (int k = 0; k < 3; ++k) {
+    const unsigned seme = static_cast<unsigned>(GetParam() * 3 + k + 1);
+    const Difficolta d = static_cast<Difficolta>(seme % 3);
+    SCOPED_TRACE(testing::Message() << "seed " << seme << " " << NomeDifficolta(d));
+    engine::Random::InitState(seme);
+    ASSERT_NE(Avvia(true, d), nullptr) << Registro();
+    std::mt19937 caso(seme);
+    std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
+    for (int passo = 0; passo < 2000 && !t->vinto; ++passo) {
+      h.FingerDown(0, Pixel({x(caso), y(caso)}));
+      h.RunFor(0.3);
+      h.FingerUp(0);
+      h.RunFor(1.0);
+    }
+    if (!t->vinto) {
+      std::string palle;
+      for (const auto& ref : t->listaPalle)
+        palle += " " + ref->gameObject().name + " (" + std::to_string(Pos(*ref).x) + ", " + std::to_string(Pos(*ref).y) +
+                 (InGioco(*ref) ? ")" : ", potted)");
+      FAIL() << "no end: red " << t->punteggioRosso << " blue " << t->punteggioBlu << palle;
+    }
+    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
+  }
+  EXPECT_EQ(ContaLog("rror"), 0) << Registro();
+  EXPECT_EQ(ContaLog("arning"), 0) << Registro();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gruppi, PoolSemi, ::testing::Range(0, 4));
+
 TEST_F(PoolTest, MidGamePicture) {
   engine::RenderOptions ro;
   ro.width = 720;
@@ -541,6 +633,24 @@ TEST_F(PoolTest, MidGamePicture) {
   engine::RenderSystem::RequestFrame();
   h.Step();
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Every object ball on the table in its colour where it lies, and the felt between them.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = t->telecamera.get();
+  const auto nero = [](engine::Color32 c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+  const auto feltro = [](engine::Color32 c) { return c.g > c.r + 30 && c.g > c.b + 20; };
+  for (const auto& ref : t->listaPalle) {
+    const engine::Rigidbody2D& rb = *ref;
+    if (!InGioco(rb)) continue;
+    SCOPED_TRACE(rb.gameObject().name);
+    const engine::Vector3 p{rb.position().x, rb.position().y, 0};
+    switch (rb.GetComponent<TagPallaBiliardo>()->tipoPalla) {
+      case T::ROSSA: EXPECT_GT(QuotaIntorno(px, p, 0.25f, Rosso, cam), 0.5f); break;
+      case T::BLU: EXPECT_GT(QuotaIntorno(px, p, 0.25f, Blu, cam), 0.5f); break;
+      case T::NERA: EXPECT_GT(QuotaIntorno(px, p, 0.35f, nero, cam), 0.3f); break;
+      default: break;  // the cue ball, under the aim
+    }
+  }
+  EXPECT_GT(QuotaIntorno(px, {5, -10, 0}, 1.0f, feltro, cam), 0.9f) << "the felt";
   h.FingerUp(0);
   h.Step();
   engine::RenderSystem::Shutdown();
@@ -606,6 +716,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGuasto{"NegativePocketSpeed", [](ControllerPool& k) { k.velocitaMassimaPerEntrareInBuca = -1; },
                    "velocitaMassimaPerEntrareInBuca must be 0 or more"},
         CasoGuasto{"NoRestThreshold", [](ControllerPool& k) { k.sogliaFermo = 0; }, "sogliaFermo must be above 0"},
+        CasoGuasto{"AFlatFelt", [](ControllerPool& k) { k.mezzoPanno = {9, 0}; }, "mezzoPanno must be above 0 on both axes"},
         CasoGuasto{"NoCueBall", [](ControllerPool& k) { k.pallaBianca = {}; }, "pallaBianca is missing"},
         CasoGuasto{"NoArrow", [](ControllerPool& k) { k.freccia = {}; }, "freccia is missing"},
         CasoGuasto{"NoCamera", [](ControllerPool& k) { k.telecamera = {}; }, "telecamera is missing"}),

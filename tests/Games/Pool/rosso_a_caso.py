@@ -8,7 +8,7 @@
 import json, random, sys
 
 seme = int(sys.argv[1]) if len(sys.argv) > 1 else 1
-durata = float(sys.argv[2]) if len(sys.argv) > 2 else 330
+durata = float(sys.argv[2]) if len(sys.argv) > 2 else 600
 passo = float(sys.argv[3]) if len(sys.argv) > 3 else 1.3
 rnd = random.Random(seme)
 px = lambda x, y: (round(270 + 21.8 * x), round(480 - 21.8 * y))

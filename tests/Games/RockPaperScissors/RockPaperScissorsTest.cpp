@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "Games/RockPaperScissors/ActiveRotation.h"
 #include "Games/RockPaperScissors/RockPaperScissorsController.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -116,6 +117,20 @@ TEST_F(RockPaperScissorsTest, HowOftenTheComputerCountersFollowsItsDifficulty) {
     c->ChiudiScena();
     ASSERT_TRUE(AttendiMenu()) << Registro();
   }
+}
+
+// The chosen button's highlight spins at half a turn a second, frame by frame.
+TEST_F(RockPaperScissorsTest, TheChosenButtonsHighlightSpinsHalfATurnASecond) {
+  ASSERT_NE(Avvia(false), nullptr) << Registro();
+  ASSERT_TRUE(AttendiScelte());
+  Premi(Giocatore::ROSSO, RPSType::PAPER);
+  engine::GameObject& luce = *t->redPaperHighlight;
+  ASSERT_TRUE(luce.activeInHierarchy());
+  ASSERT_NE(luce.GetComponent<Quorvane::Vessaros::RockPaperScissors::ActiveRotation>(), nullptr);
+  const engine::Quaternion prima = luce.transform().localRotation();
+  h.Step(15);  // a quarter of a second
+  EXPECT_NEAR(engine::Quaternion::Angle(prima, luce.transform().localRotation()), 45.0f, 0.5f);
+  EXPECT_NEAR(luce.transform().localEulerAngles().x, 0.0f, 1e-3f) << "about the screen axis only";
 }
 
 TEST_F(RockPaperScissorsTest, RedWinsBetweenTwoPeopleWithRockAgainstScissors) {

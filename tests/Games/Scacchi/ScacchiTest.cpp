@@ -396,6 +396,24 @@ TEST_F(ScacchiTest, MidGamePicture) {
   const char* dove = std::getenv("SCACCHI_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/scacchi.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // Every piece drawn in its owner's colour on its square, the empty squares in neither, and the
+  // knight's three squares marked.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) {
+      SCOPED_TRACE(testing::Message() << "square " << x << "," << y);
+      const engine::Vector2 centro = Pixel(x, y);
+      const PezzoScacchi* p = s->TrovaCasella(x, y)->pezzoSopra;
+      const float rosso = QuotaPixel(px, centro, 28, Rosso), blu = QuotaPixel(px, centro, 28, Blu);
+      if (!p) {
+        EXPECT_LT(rosso + blu, 0.02f);
+      } else {
+        EXPECT_GT(p->giocatore == R ? rosso : blu, 0.15f);
+        EXPECT_LT(p->giocatore == R ? blu : rosso, 0.02f);
+      }
+    }
+  const auto oro = [](engine::Color32 c) { return c.r > 200 && c.g > 150 && c.b < 110; };
+  for (Q q : {Q{5, 2}, Q{7, 2}, Q{4, 1}}) EXPECT_GT(QuotaPixel(px, Pixel(q.x, q.y), 36, oro), 0.1f) << q.x;
   engine::RenderSystem::Shutdown();
 }
 

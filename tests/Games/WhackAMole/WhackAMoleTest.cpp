@@ -346,6 +346,21 @@ TEST_F(WhackAMoleTest, MidGamePicture) {
   const char* dove = std::getenv("WHACKAMOLE_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/whackamole.png";
   EXPECT_TRUE(engine::RenderSystem::SaveScreenshot(file));
+  // The moles out wear their player's bandana where it is drawn; the one just hit has lost its
+  // colour; the empty holes show neither colour.
+  const engine::PixelBuffer px = engine::RenderSystem::ReadPixels();
+  const engine::Camera* cam = TelecameraGioco();
+  auto bandana = [&](int i, const std::function<bool(engine::Color32)>& colore) {
+    return QuotaIntorno(px, w->buche[static_cast<size_t>(i)]->bandana->transform().position(), 0.12f, colore, cam);
+  };
+  EXPECT_GT(bandana(1, Rosso), 0.4f);
+  EXPECT_GT(bandana(8, Rosso), 0.4f);
+  EXPECT_GT(bandana(6, Blu), 0.4f);
+  EXPECT_LT(bandana(10, Blu) + bandana(10, Rosso), 0.05f) << "the hit mole";
+  for (int i : {0, 2, 4, 5, 7, 9, 11}) {
+    const engine::Vector3 buca = w->buche[static_cast<size_t>(i)]->transform().position();
+    EXPECT_LT(QuotaIntorno(px, buca, 0.9f, Rosso, cam) + QuotaIntorno(px, buca, 0.9f, Blu, cam), 0.02f) << "hole " << i;
+  }
   engine::RenderSystem::Shutdown();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Physics2DTestUtil.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 namespace {
@@ -327,6 +328,53 @@ TEST(Physics2DContacts, ContactCallsReachTheBodyObjectOfAChildCollider) {
   // The body rests on its child's circle.
   EXPECT_NEAR(car->transform().position().y, 0.75f, 0.02f);
   EXPECT_EQ(wheel->GetComponent<Collider2D>()->attachedRigidbody(), car->GetComponent<Rigidbody2D>());
+}
+
+// Every contact call runs with its receiver as the running owner, so that what it stores (a
+// listener, a tween, a delayed call) is bound to the receiver and goes with it.
+class OwnerProbe : public Component {
+ public:
+  std::vector<std::pair<std::string, ObjectId>> calls;
+  Event<>* event = nullptr;
+  int* heard = nullptr;
+  void OnTriggerEnter2D(Collider2D&) override { Note("tenter"); }
+  void OnTriggerStay2D(Collider2D&) override { Note("tstay"); }
+  void OnTriggerExit2D(Collider2D&) override { Note("texit"); }
+  void OnCollisionEnter2D(Collision2D&) override { Note("enter"); }
+  void OnCollisionStay2D(Collision2D&) override { Note("stay"); }
+  void OnCollisionExit2D(Collision2D&) override { Note("exit"); }
+
+ private:
+  void Note(const char* kind) {
+    if (calls.empty() || calls.back().first != kind) calls.emplace_back(kind, RunningOwner());
+    if (std::string(kind) == "enter") event->AddListener([h = heard] { ++*h; });
+  }
+};
+
+TEST(Physics2DContacts, EveryContactCallRunsWithItsReceiverAsTheRunningOwner) {
+  Engine engine;
+  Box("Floor", {0, -0.5f}, {20, 1});
+  Box("Gate", {0, 3}, {2, 1}, true);
+  GameObject* ball = Ball("Ball", {0, 5}, 0.4f);
+  Event<> event;
+  int heard = 0;
+  auto& probe = ball->AddComponent<OwnerProbe>();
+  probe.event = &event;
+  probe.heard = &heard;
+  engine.RunFor(2.0, testing2d::kStep);
+  ball->GetComponent<Rigidbody2D>()->SetPosition({6, 5});  // off the floor: the contact ends
+  Steps(engine, 3);
+  std::vector<std::string> kinds;
+  for (const auto& [kind, owner] : probe.calls) {
+    kinds.push_back(kind);
+    EXPECT_EQ(owner, probe.id()) << kind;
+  }
+  EXPECT_EQ(kinds, (Lines{"tenter", "tstay", "texit", "enter", "stay", "exit"}));
+  event.Invoke();
+  EXPECT_EQ(heard, 1);
+  DestroyImmediate(ball);
+  event.Invoke();
+  EXPECT_EQ(heard, 1) << "the listener added in the call went with its receiver";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/engine/physics3d/Scene3D.h"
 
+#include "engine/core/Event.h"
+
 namespace engine::test3d {
 namespace {
 
@@ -259,6 +261,54 @@ TEST_F(ContactTest, ChildColliderReportsForItselfAndForTheBodysObject) {
   EXPECT_EQ(cartLog.collisionEnter, 1);
   EXPECT_EQ(wheelLog.firstEnter.GetContact(0).thisCollider, wheel->GetComponent<SphereCollider>());
   EXPECT_NEAR(cart->transform().position().y, 1.0f, 0.02f);
+}
+
+
+// Every contact call runs with its receiver as the running owner, so that what it stores (a
+// listener, a tween, a delayed call) is bound to the receiver and goes with it.
+class OwnerProbe : public Component {
+ public:
+  std::vector<std::pair<std::string, ObjectId>> calls;
+  Event<>* event = nullptr;
+  int* heard = nullptr;
+  void OnTriggerEnter(Collider&) override { Note("tenter"); }
+  void OnTriggerStay(Collider&) override { Note("tstay"); }
+  void OnTriggerExit(Collider&) override { Note("texit"); }
+  void OnCollisionEnter(Collision&) override { Note("enter"); }
+  void OnCollisionStay(Collision&) override { Note("stay"); }
+  void OnCollisionExit(Collision&) override { Note("exit"); }
+
+ private:
+  void Note(const char* kind) {
+    if (calls.empty() || calls.back().first != kind) calls.emplace_back(kind, RunningOwner());
+    if (std::string(kind) == "enter") event->AddListener([h = heard] { ++*h; });
+  }
+};
+
+TEST_F(ContactTest, EveryContactCallRunsWithItsReceiverAsTheRunningOwner) {
+  Floor();
+  GameObject* gate = Box("Gate", Vector3(0, 3, 0), Vector3(2, 1, 2), false);
+  gate->GetComponent<BoxCollider>()->isTrigger = true;
+  GameObject* ball = Ball("Ball", Vector3(0, 5, 0), 0.4f, true);
+  Event<> event;
+  int heard = 0;
+  auto& probe = ball->AddComponent<OwnerProbe>();
+  probe.event = &event;
+  probe.heard = &heard;
+  Run(2);
+  ball->GetComponent<Rigidbody>()->SetPosition(Vector3(6, 5, 0));  // off the floor: the contact ends
+  Steps(3);
+  std::vector<std::string> kinds;
+  for (const auto& [kind, owner] : probe.calls) {
+    kinds.push_back(kind);
+    EXPECT_EQ(owner, probe.id()) << kind;
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"tenter", "tstay", "texit", "enter", "stay", "exit"}));
+  event.Invoke();
+  EXPECT_EQ(heard, 1);
+  DestroyImmediate(ball);
+  event.Invoke();
+  EXPECT_EQ(heard, 1) << "the listener added in the call went with its receiver";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "shared/Models/User.h"
 #include "shell/Loader/LoaderView.h"
 #include "shell/Menus/MenuStart.h"
+#include "shell/Menus/MenuWebView.h"
 
 using Quorvane::Shared::Loader::LoaderView;
 using Quorvane::Vessaros::Loader::VessarosLoaderView;
@@ -93,6 +94,26 @@ TEST_F(StartupTest, ALaterLaunchSkipsConsentAndCountsTheLaunch) {
   EXPECT_EQ(engine::Prefs().GetInt("accensioni"), 2);
 }
 
+// The consent text's links open their pages in the system's browser, and no panel is left on
+// screen: this desktop has no in-app web view.
+TEST_F(StartupTest, TheConsentLinksOpenTheirPagesOutsideWithoutAPanel) {
+  engine::Settings::SetOverride("links.terms", "https://example.com/home/terms");
+  engine::Settings::SetOverride("links.privacy", "https://privacy.example.org/policy");
+  Avvia();
+  ASSERT_GE(Fino("SceneLoader initialized"), 0);
+  auto* view = dynamic_cast<VessarosLoaderView*>(LoaderView::instance.get());
+  ASSERT_TRUE(h.RunUntil([&] { return view->menuStart->gameObject().activeInHierarchy(); }, 2));
+  auto* link = engine::FindObjectOfType<Quorvane::Vessaros::Menus::TermsHyperlinkHandler>();
+  ASSERT_NE(link, nullptr);
+  link->OnLinkIDClick("t");
+  EXPECT_EQ(engine::Application::lastOpenedURL(), "https://example.com/home/terms");
+  link->OnLinkIDClick("p");
+  EXPECT_EQ(engine::Application::lastOpenedURL(), "https://privacy.example.org/policy");
+  h.RunFor(1);
+  EXPECT_TRUE(engine::FindObjectsOfType<Quorvane::Vessaros::Menus::MenuWebView>(true).empty());
+  EXPECT_TRUE(view->menuStart->gameObject().activeInHierarchy()) << "the consent waits for its answer";
+}
+
 // Frames of 1/60 s, as the phone draws them.
 engine::HarnessOptions Fotogrammi() {
   engine::HarnessOptions o;
@@ -154,7 +175,7 @@ TEST(StartupFrames, WithoutServicesTheMenuOpensWithinNinetyFramesAndTheLogIsClea
     RecordProperty("FramesFromConsentToMenu", fotogrammi);
     EXPECT_EQ(Avvisi(h), (std::map<std::string, int>{{kSingletonMancante, 2}, {kAdMobNonPronto, 1}}));
     EXPECT_TRUE(Quorvane::Shared::Models::User::instance()->startConsentGiven());
-    h.RunFor(3);  // the menu settles: still nothing to warn about
+    h.RunFor(5);  // the menu settles (the install counter waits 4 s): still nothing to warn about
     EXPECT_EQ(Avvisi(h), (std::map<std::string, int>{{kSingletonMancante, 2}, {kAdMobNonPronto, 1}}));
     engine::Prefs().Save();
     dati = h.dataDir() + "-copia";
@@ -173,7 +194,7 @@ TEST(StartupFrames, WithoutServicesTheMenuOpensWithinNinetyFramesAndTheLogIsClea
   RecordProperty("FramesFromSceneLoaderToMenu", fotogrammi);
   EXPECT_FALSE(h.HasLog("MenuStart"));
   EXPECT_EQ(engine::Prefs().GetInt("accensioni"), 2);
-  h.RunFor(3);
+  h.RunFor(5);
   EXPECT_EQ(Avvisi(h), (std::map<std::string, int>{{kAdMobNonPronto, 1}}));
 }
 

@@ -1,6 +1,6 @@
 // The house ad and the cross-promotion on a virtual clock: which video each opening shows, the
 // close countdown, the remembered frame, the open panel after closing, and which app each
-// qualifying launch offers.
+// qualifying launch offers; the authored promoted apps, their store pages, and today's pick.
 #include <gtest/gtest.h>
 
 #include "PeltoFramework/Libreria/LettoreVideo.h"
@@ -16,6 +16,11 @@
 #include "shell/Menus/ControllerMenu.h"
 #include "shell/Promozione/CrossPromotion.h"
 #include "shell/Promozione/MenuHouseAd.h"
+#include "shell/Promozione/MoreGames.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+#include "engine/store/Settings.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "tests/support/TestClips.h"
 
@@ -208,7 +213,7 @@ class CrossPromotionTest : public HouseAdTest {
       app.titoloGioco = nome;
       app.bundleId = std::string("com.example.") + nome;
       app.ramMinima = 1;
-      promo->listaGiochi.push_back(app);
+      promo->listaGiochi.push_back(std::make_shared<GiocoMoreGames>(app));
     }
   }
   std::string Offerto(int lancio) {
@@ -227,20 +232,147 @@ TEST_F(CrossPromotionTest, QualifyingLaunchesGoRoundTheEligibleApps) {
 }
 
 TEST_F(CrossPromotionTest, MarkedInstalledOrTooDemandingAppsAreSkippedAndAnIntervalOfZeroOffersNothing) {
-  promo->listaGiochi[1].chiavePromozione = "CrossPromo_Secondo";
+  promo->listaGiochi[1]->chiavePromozione = "CrossPromo_Secondo";
   EXPECT_EQ(Offerto(15), "Secondo");
   EXPECT_EQ(engine::Prefs().GetInt("CrossPromo_Secondo"), 1);
   EXPECT_EQ(Offerto(15), "Terzo");  // two left: 1 % 2 is the second of them
-  promo->listaGiochi[2].ramMinima = 1 << 30;
+  promo->listaGiochi[2]->ramMinima = 1 << 30;
   EXPECT_EQ(Offerto(15), "Primo");
-  promo->listaGiochi[0].apiEscluse = {GiocoMoreGames::ApiDispositivo()};
+  promo->listaGiochi[0]->apiEscluse = {GiocoMoreGames::ApiDispositivo()};
   EXPECT_EQ(Offerto(15), "");
   for (int n : {0, -15}) {
-    promo->listaGiochi[0].apiEscluse.clear();
+    promo->listaGiochi[0]->apiEscluse.clear();
     promo->accensioniNecessarie = n;
     EXPECT_EQ(Offerto(15), "") << n;
     EXPECT_EQ(Offerto(0), "") << n;
   }
+}
+
+// The promoted apps are authored assets; their store pages are settings, read when pressed.
+TEST_F(ShellTest, ThePromotedAppsAreAuthoredAndTheirStorePagesAreSettings) {
+  struct Caso {
+    const char* asset;
+    const char* nome;
+    const char* pacchetto;
+    const char* impostazione;
+  };
+  for (const Caso& k : {Caso{"Promozione/Calmirto", "Calmirto", "com.quorvane.calmirto", "promo.calmirto"},
+                        Caso{"Promozione/Nembrio", "Nembrio", "com.quorvane.nembrio", "promo.nembrio"}}) {
+    SCOPED_TRACE(k.asset);
+    auto app = engine::Resources::Load<GiocoMoreGames>(k.asset);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->titoloGioco, k.nome);
+    EXPECT_EQ(app->bundleId, k.pacchetto);
+    ASSERT_NE(app->thumbnail, nullptr) << "the still shown until the video plays";
+    EXPECT_GT(app->thumbnail->width(), app->thumbnail->height());
+    EXPECT_FALSE(app->videoClip.empty());
+    EXPECT_EQ(app->LinkNegozio(), "") << "no store page unless the settings name one";
+    const std::string chiave = k.impostazione;
+    EXPECT_TRUE(engine::Settings::IsKnownKey(chiave + ".linkAndroid"));
+    engine::Settings::SetOverride(chiave + ".linkAndroid", "https://example.invalid/android");
+    engine::Settings::SetOverride(chiave + ".linkIOS", "https://example.invalid/ios");
+    EXPECT_EQ(app->LinkIOS(), "https://example.invalid/ios");
+    EXPECT_EQ(app->LinkNegozio(), "https://example.invalid/android") << "the platform reports Android";
+  }
+  EXPECT_EQ(engine::Settings::Get(CrossPromotion::kSettingPacchettoSorella, CrossPromotion::kPacchettoSorellaPredefinito),
+            engine::Resources::Load<GiocoMoreGames>("Promozione/Nembrio")->bundleId);
+}
+
+// Every store button with no page set shows the short toast saying so, and opens nothing; with a
+// page set it opens that page.
+TEST_F(ShellTest, StoreButtonsWithoutAPageSayTheStoreIsNotSet) {
+  const std::string avviso = "The store is not set up in this version";
+  auto* cm = c->controllerMenu.get();
+  auto* ad = dynamic_cast<MenuHouseAd*>(cm->menuHouseAd.get());
+  ASSERT_NE(ad, nullptr);
+  ASSERT_NE(ad->gameToPromote, nullptr);
+  ASSERT_NE(c->crossPromotion, nullptr);
+  ASSERT_FALSE(c->crossPromotion->listaGiochi.empty());
+  struct Caso {
+    const char* nome;
+    const char* impostazione;
+    std::function<void()> premi;
+  };
+  ApriLinkUrl* link = &engine::GameObject::CreateUI("Link")->AddComponent<ApriLinkUrl>();
+  const Caso casi[] = {
+      {"rate and update panels", "links.store", [&] { c->OpenAppStore(); }},
+      {"house ad", "promo.calmirto.linkAndroid", [&] { ad->OpenStorePage(); }},
+      {"more-games card", "promo.calmirto.linkAndroid",
+       [&] {
+         SchedaMoreGames scheda;
+         scheda.scriptLinkUrl = engine::Ref<ApriLinkUrl>(link);
+         scheda.Inizializza(*c->crossPromotion->listaGiochi[0]);
+         link->ApriLink();
+       }},
+      {"cross-promotion", "promo.calmirto.linkAndroid",
+       [&] {
+         c->crossPromotion->MostraAppCrossPromotion(15);
+         h.Step();
+         c->crossPromotion->BottoneGuardaAppPremuto();
+       }},
+  };
+  int n = 0;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const std::string pagina = "https://example.invalid/page" + std::to_string(++n);
+    engine::Prefs().DeleteAll();
+    engine::Settings::SetOverride(k.impostazione, "");
+    cm->menuToast->gameObject().SetActive(false);
+    const std::string prima = engine::Application::lastOpenedURL();
+    h.ClearLogs();
+    k.premi();
+    h.RunFor(0.5);
+    EXPECT_TRUE(cm->menuToast->gameObject().activeSelf());
+    EXPECT_EQ(cm->menuToast->toastText->text, avviso);
+    EXPECT_EQ(engine::Application::lastOpenedURL(), prima);
+    EXPECT_FALSE(h.HasLog(engine::LogType::Warning, ""));
+    engine::Settings::SetOverride(k.impostazione, pagina);
+    engine::Prefs().DeleteAll();
+    k.premi();
+    EXPECT_EQ(engine::Application::lastOpenedURL(), pagina);
+  }
+}
+
+// The scene's cross-promotion offers only the first app while the remote switch is off (the
+// sibling is recognised by its default package id), both in turn while it is on.
+TEST_F(HouseAdTest, TheScenesCrossPromotionKeepsTheSiblingForTheRemoteSwitch) {
+  CrossPromotion* promo = c->crossPromotion.get();
+  ASSERT_NE(promo, nullptr);
+  ASSERT_FALSE(promo->interfaccia->activeSelf()) << "hidden until a qualifying launch";
+  ASSERT_EQ(promo->Idonei().size(), 1u);
+  EXPECT_EQ(promo->Idonei()[0]->titoloGioco, "Calmirto");
+  Interruttore(true);
+  promo->MostraAppCrossPromotion(15);
+  h.RunFor(0.5);
+  EXPECT_TRUE(promo->interfaccia->activeSelf());
+  EXPECT_EQ(promo->scrittaNomeGioco->text, "Nembrio");  // 15 / 15 = 1: the second of two
+  EXPECT_EQ(engine::Prefs().GetInt("CrossPromo_Nembrio"), 1);
+}
+
+// Today's pick makes the cross-promotion from the resources with its panel shown and the first
+// eligible app in it; a second press replaces it, so one shows at a time, and nothing is marked.
+TEST_F(ShellTest, TodaysPickShowsOneCrossPromotionAtATime) {
+  auto& pick = engine::GameObject::CreateUI("Consiglio")->AddComponent<IstanziaRisorsa>();
+  pick.Istanzia();
+  h.Step(2);
+  auto altre = [&] {
+    std::vector<CrossPromotion*> out;
+    for (auto* p : engine::FindObjectsOfType<CrossPromotion>(true))
+      if (p != c->crossPromotion.get()) out.push_back(p);
+    return out;
+  };
+  ASSERT_EQ(altre().size(), 1u);
+  CrossPromotion* prima = altre()[0];
+  EXPECT_TRUE(prima->interfaccia->activeSelf());
+  EXPECT_EQ(prima->scrittaNomeGioco->text, "Calmirto");
+  pick.Istanzia();
+  h.Step(2);
+  ASSERT_EQ(altre().size(), 1u);
+  EXPECT_NE(altre()[0], prima);
+  pick.Distruggi();
+  h.Step();
+  EXPECT_TRUE(altre().empty());
+  EXPECT_FALSE(engine::Prefs().HasKey("CrossPromo_Calmirto"));
 }
 
 }  // namespace

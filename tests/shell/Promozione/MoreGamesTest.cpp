@@ -49,7 +49,7 @@ class MoreGamesTest : public ShellTest {
       app.titoloGioco = "App" + std::to_string(i);
       app.videoClip = "Promozione/VideoCalmirto";
       app.linkAndroid = "https://example.invalid/a" + std::to_string(i);
-      m.listaGiochi.push_back(app);
+      m.listaGiochi.push_back(std::make_shared<GiocoMoreGames>(app));
     }
     m.limiteVideoAlto = engine::Ref<engine::GameObject>(engine::GameObject::Create("Alto"));
     m.limiteVideoBasso = engine::Ref<engine::GameObject>(engine::GameObject::Create("Basso"));

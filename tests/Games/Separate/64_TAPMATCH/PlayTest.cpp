@@ -15,6 +15,7 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/BoardSolver.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/BurstEffect.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Shared/MoveTween.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -467,6 +468,66 @@ TEST_F(Play, TheFirstLossTutorialLetsOnlyItsButtonsWorkAndContinuesOrCloses) {
 }  // namespace tapmatch_game_test
 
 namespace tapmatch_game_test {
+
+// The animations the views play: the first tutorial step's bubble appears by its animator and
+// its pointer points, then drags when told; a locked power's button shakes its tooltip and goes
+// back to rest, and the increase swells the button and ends.
+TEST_F(Play, TheTutorialBubblePointerAndPowerButtonsPlayTheirAnimations) {
+  SetLevel(0);
+  ASSERT_NE(Start(), nullptr) << Registro();
+  ASSERT_TRUE(h.RunUntil([&] { return LevelView::instance->whitelistedTiles.has_value(); }, 10)) << Registro();
+  auto* tutorial = dynamic_cast<Tutorials::SolveTriplesTutorialView*>(CurrentTutorial());
+  ASSERT_NE(tutorial, nullptr);
+  Tutorials::TutorialStepView* step = tutorial->tutorialSteps.at(1);
+  ASSERT_NE(step->animator, nullptr);
+  ASSERT_NE(step->pointerAnimator, nullptr);
+  EXPECT_TRUE(step->animator->GetCurrentAnimatorStateInfo(0).IsName(Tutorials::TutorialStepView::APPEAR_STATE));
+  EXPECT_NEAR(step->transform().Find("SpeechBubbleHolder")->localScale().x, 1.0f, 0.01f) << "the bubble has grown in";
+  EXPECT_TRUE(step->pointerAnimator->GetCurrentAnimatorStateInfo(0).IsName(Tutorials::TutorialView::POINTER_POINT));
+  engine::Transform& pointer = step->pointerAnimator->transform();
+  float nearest = 1e9f, farthest = 0;
+  for (int i = 0; i < 48; ++i) {
+    h.Step();
+    nearest = std::min(nearest, pointer.localPosition().x);
+    farthest = std::max(farthest, pointer.localPosition().x);
+  }
+  EXPECT_GT(farthest - nearest, 0.2f) << "the pointer taps towards its point";
+  tutorial->SetPointerAnimation(1, Tutorials::TutorialView::POINTER_DRAG_UP);
+  h.RunFor(0.8);
+  EXPECT_TRUE(step->pointerAnimator->GetCurrentAnimatorStateInfo(0).IsName(Tutorials::TutorialView::POINTER_DRAG_UP));
+  EXPECT_GT(pointer.localPosition().y, 1.0f) << "dragged up";
+  c->ChiudiScena();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  Forget();
+
+  // Level 6: the back power is open, complete and reshuffle still locked.
+  SetLevel(6);
+  ASSERT_NE(Start(), nullptr) << Registro();
+  ASSERT_TRUE(WaitPlaying()) << Registro();
+  Game::View::PowerView* chiuso = Game::View::PowerView::FindByShortType("complete");
+  ASSERT_FALSE(chiuso->available());
+  ASSERT_NE(chiuso->animator, nullptr);
+  engine::Transform& bottone = chiuso->animator->transform();
+  chiuso->ButtonPressed();
+  h.RunFor(0.1);
+  EXPECT_TRUE(chiuso->animator->GetCurrentAnimatorStateInfo(0).IsName(Game::View::PowerView::TOOLTIP_STATE));
+  EXPECT_GT(std::abs(bottone.localRotation().eulerAngles().z), 3.0f) << "the tooltip shakes the button";
+  h.RunFor(0.6);
+  EXPECT_FALSE(chiuso->animator->GetCurrentAnimatorStateInfo(0).IsName(Game::View::PowerView::TOOLTIP_STATE));
+  EXPECT_LT(engine::Quaternion::Angle(bottone.localRotation(), engine::Quaternion::identity()), 0.5f) << "back at rest";
+  Game::View::PowerView* aperto = Game::View::PowerView::FindByShortType("back");
+  engine::Transform& suo = aperto->animator->transform();
+  bool finito = false;
+  aperto->StartCoroutine([](Game::View::PowerView* v, bool* f) -> engine::Routine {
+    co_await v->PlayIncreaseAnimationCo();
+    *f = true;
+  }(aperto, &finito));
+  h.RunFor(0.15);
+  EXPECT_GT(suo.localScale().x, 1.2f) << "the increase swells the button";
+  EXPECT_FALSE(finito);
+  ASSERT_TRUE(h.RunUntil([&] { return finito; }, 1));
+  EXPECT_NEAR(suo.localScale().x, 1.0f, 0.02f);
+}
 
 TEST_F(Play, ATemplateWithoutItsBoardIsRefusedByNameAndTheGameCloses) {
   c->giocoSelezionato = Catalogo::Trova("64_TAPMATCH");

@@ -23,6 +23,7 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Tutorials/SolveTriplesTutorialView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Tutorials/TutorialView.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Tutorials/TutorialsView.h"
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -40,14 +41,28 @@ using Levels::View::LevelView;
 using Buttons = Quorvane::Shared::View::ButtonExtension;
 using Quorvane::Shared::Utils::GameObjectUtil;
 
+namespace {
+
+void PlayBase(engine::Animator* a, const std::string& stato) {
+  if (a) a->Play(stato, a->GetLayerIndex("Base Layer"), 0);
+}
+
+}  // namespace
+
+void TutorialStepView::Awake() {
+  animator = gameObject().GetComponent<engine::Animator>();
+  engine::Transform* p = transform().Find("PointerHolder/Pointer");
+  pointerAnimator = p ? p->gameObject().GetComponent<engine::Animator>() : nullptr;
+}
+
 engine::Routine TutorialStepView::FadeInCo() {
-  lastState = APPEAR_STATE;
+  PlayBase(animator, APPEAR_STATE);
   CrossFadeAlpha(0.21f, 1, 0.4f);
   co_await engine::WaitForSeconds{0.4f};
 }
 
 engine::Routine TutorialStepView::FadeOutCo() {
-  lastState = DISAPPEAR_STATE;
+  PlayBase(animator, DISAPPEAR_STATE);
   CrossFadeAlpha(1, 0.21f, 0.4f);
   co_await engine::WaitForSeconds{0.4f};
 }
@@ -63,7 +78,7 @@ void TutorialStepView::PointTo(const engine::Vector3& p) {
   if (engine::Transform* h = pointerHolder()) h->SetPosition({p.x + 0.8f, p.y - 0.8f, p.z});
 }
 
-void TutorialStepView::SetPointerAnimation(const std::string& state) { lastPointerState = state; }
+void TutorialStepView::SetPointerAnimation(const std::string& state) { PlayBase(pointerAnimator, state); }
 
 }  // namespace Quorvane::Vessaros::TapMatch::Tutorials
 

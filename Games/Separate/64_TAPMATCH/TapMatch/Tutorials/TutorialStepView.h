@@ -1,6 +1,8 @@
 #pragma once
 // One numbered step of a tutorial: an overlay with a speech bubble and a pointer that fade in and
-// out together; the pointer's tip is drawn below and to the right of its holder.
+// out together; the pointer's tip is drawn below and to the right of its holder. The step's own
+// animator plays the bubble's appearance and disappearance, the pointer's ("PointerHolder/Pointer")
+// its pointing or dragging.
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class Animator;
 class Button;
 }
 namespace Quorvane::Vessaros::TapMatch::Levels::Model {
@@ -30,9 +33,10 @@ class TutorialStepView : public engine::Component {
   static inline const std::string APPEAR_STATE = "TutorialSpeechBubbleAppear";
   static inline const std::string DISAPPEAR_STATE = "TutorialSpeechBubbleDisappear";
 
-  std::string lastState;         // the step's own animation
-  std::string lastPointerState;  // its pointer's
+  engine::Animator* animator = nullptr;         // the step's, on its own object
+  engine::Animator* pointerAnimator = nullptr;  // the pointer's
 
+  void Awake() override;
   engine::Routine FadeInCo();
   engine::Routine FadeOutCo();
   void CrossFadeAlpha(float from, float to, float duration);

@@ -12,6 +12,7 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/Level.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/Model/LevelStack.h"
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/LevelView.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -51,6 +52,7 @@ void PowerView::Awake() {
   };
   engine::Transform* pb = transform().Find("PowerButton");
   button = pb ? pb->gameObject().GetComponent<engine::Button>() : nullptr;
+  animator = pb ? pb->gameObject().GetComponent<engine::Animator>() : nullptr;
   availableChild = child(pb, "Available");
   lockedChild = child(pb, "Locked");
   availableFreeChild = child(pb, "Available/Free");
@@ -122,13 +124,21 @@ void PowerView::ButtonPressed() {
   if (!board || board->inputBlocked()) return;
   if (available())
     board->UsePower(this);
-  else
-    lastPlayedState = TOOLTIP_STATE;
+  else if (animator)
+    animator->Play(TOOLTIP_STATE, animator->GetLayerIndex("Base Layer"), 0);
 }
 
 engine::Routine PowerView::PlayIncreaseAnimationCo() {
-  lastPlayedState = INCREASE_STATE;
-  co_await engine::WaitForSeconds{0.3f};
+  if (!animator) co_return;
+  engine::Ref<engine::Animator> ref(animator);
+  const int strato = animator->GetLayerIndex("Base Layer");
+  animator->Play(INCREASE_STATE, strato, 0);
+  co_await engine::NextFrame{};
+  while (engine::Animator* a = ref.get()) {
+    const engine::AnimatorStateInfo stato = a->GetCurrentAnimatorStateInfo(strato);
+    if (!stato.IsName(INCREASE_STATE) || stato.normalizedTime >= 1) break;
+    co_await engine::NextFrame{};
+  }
 }
 
 void PowerView::Reflect(engine::Reflector<PowerView>& r) {

@@ -1,6 +1,7 @@
 #pragma once
 // The power buttons under the board. Each is an object named after its power ("BackPower",
-// "CompletePower", "ReshufflePower") with a child "PowerButton" (the UI button) holding
+// "CompletePower", "ReshufflePower") with a child "PowerButton" (the UI button, with the animator
+// whose "Base Layer" has the states "PowerButton_Tooltip" and "PowerButton_Increase") holding
 // "Available" (with "Free", "Value", "Add", "AddNoVideo") and "Locked".
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+class Animator;
 class Button;
 class Text;
 }  // namespace engine
@@ -41,8 +43,7 @@ class PowerView : public engine::Component {
   bool tutorialRunning = false;
   bool showAdd = false;
   bool rewardedAdReady = false;
-  // The last state played on the button (the tooltip or the increase).
-  std::string lastPlayedState;
+  engine::Animator* animator = nullptr;  // on "PowerButton": plays the tooltip and the increase
 
   static PowerView* FindByShortType(const std::string& shortType);
   static std::vector<PowerView*> FindAll();

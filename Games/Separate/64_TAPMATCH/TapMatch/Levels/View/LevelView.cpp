@@ -14,9 +14,11 @@
 #include "Games/Separate/64_TAPMATCH/TapMatch/Levels/View/TileSetsView.h"
 #include "PeltoFramework/Base/AudioManager.h"
 #include "engine/base/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "shared/Views/PopupManager.h"
 
 namespace Quorvane::Vessaros::TapMatch::Levels::View {
@@ -62,6 +64,8 @@ void LevelView::EnsureStarted() {
   started_ = true;
   LevelViewBase::Start();
   if (TileSetsView* sets = tileSetsView.get()) tileSetView = engine::Ref<TileSetView>(sets->GetLastChapterTileSetView());
+  if (engine::GameObject* ui = uiCanvasGameObject.get())
+    if (const auto* scaler = ui->GetComponent<engine::CanvasScaler>()) canvasPixelsPerUnit = scaler->referencePixelsPerUnit;
   UpdateScaleAndPosition();
   if (!subscribed_) {
     finishedListener_ = Level::OnFinished.AddListener(this, [this](Level& l) { LevelOnFinished(l); });
@@ -161,7 +165,15 @@ engine::Routine LevelView::AddTileViewsCo(bool animate) {
   co_await engine::NextFrame{};
   if (!self.get() || !level) co_return;
 
-  const float W = canvasWorldSize.x, H = canvasWorldSize.y;
+  // The fly-in starts beyond the UI canvas rectangle's sides.
+  float W = 0, H = 0;
+  if (engine::GameObject* ui = uiCanvasGameObject.get())
+    if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&ui->transform())) {
+      engine::Vector3 angoli[4];
+      rect->GetWorldCorners(angoli);
+      W = angoli[2].x - angoli[0].x;
+      H = angoli[2].y - angoli[0].y;
+    }
   const engine::Vector3 worldOffsets[4] = {{0, H / 2, 0}, {W / 2, 0, 0}, {0, -H / 2, 0}, {-W / 2, 0, 0}};
   const engine::Vector3 localOffsets[4] = {{0, 5.5f, 0}, {4.5f, 0, 0}, {0, -5.5f, 0}, {-4.5f, 0, 0}};
   constexpr float kMove = 0.3f;
@@ -279,7 +291,7 @@ void LevelView::UsePower(Game::View::PowerView* powerView) {
 
 void LevelView::Reflect(engine::Reflector<LevelView>& r) {
   ENGINE_FIELDS(r, uiCanvasGameObject, uiPositionGameObject, boardCamera, tileScale, tileSelectedSounds, tileSelectedVolume,
-                layerFlyInAudioClip, layerFlyInVolume, canvasWorldSize, canvasPixelsPerUnit);
+                layerFlyInAudioClip, layerFlyInVolume);
 }
 
 

@@ -59,9 +59,8 @@ class LevelView : public LevelViewBase {
   float tileSelectedVolume = 1;
   std::shared_ptr<engine::AudioClip> layerFlyInAudioClip;
   float layerFlyInVolume = 1;
-  // World size of the UI canvas rectangle (the four corners' extent), used by the fly-in.
-  engine::Vector2 canvasWorldSize{11.25f, 20};
-  float canvasPixelsPerUnit = 1;
+  // The reference pixels per unit of the UI canvas's scaler, read at start.
+  engine::ResetOnCopy<float> canvasPixelsPerUnit = 1;
 
   engine::Event<> OnPlay;
   engine::ResetOnCopy<int> inputBlockedCounter = 0;
