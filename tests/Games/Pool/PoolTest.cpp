@@ -544,7 +544,10 @@ TEST_F(PoolTest, HumanInputWaitsForTheComputerAndNoComputerShotFollowsTheWin) {
 
 // Red's finger presses at random points of the table every 1.3 s (presses while the balls roll or
 // in blue's turn aim nothing) until the game ends; then the shell closes it and nothing is left.
-TEST_F(PoolTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
+// One difficulty a case, so that the three whole games run side by side.
+class PoolOgniDifficolta : public PoolTest, public ::testing::WithParamInterface<Difficolta> {};
+
+TEST_P(PoolOgniDifficolta, AgainstTheComputerPlaysToAnEndAndClosesClean) {
   // What a closed game could leave behind: an object of its own, or a tween bound to one.
   auto resti = [] {
     int n = 0;
@@ -557,29 +560,31 @@ TEST_F(PoolTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
       for (const auto& tw : PeltoTween::Instance()->listaTween()) n += tw->gameObject.assigned() && !tw->gameObject;
     return n;
   };
-  for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
-    SCOPED_TRACE(NomeDifficolta(d));
-    ASSERT_NE(Avvia(true, d), nullptr) << Registro();
-    std::mt19937 caso(static_cast<unsigned>(d) + 11);
-    std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
-    for (int passo = 0; passo < 3000 && !t->vinto; ++passo) {
-      h.FingerDown(0, Pixel({x(caso), y(caso)}));
-      h.RunFor(0.3);
-      h.FingerUp(0);
-      h.RunFor(1.0);
-    }
-    ASSERT_TRUE(t->vinto) << "red " << t->punteggioRosso << " blue " << t->punteggioBlu;
-    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
-    h.Step(2);
-    EXPECT_EQ(resti(), 0) << "the closed game leaves nothing behind";
+  const Difficolta d = GetParam();
+  ASSERT_NE(Avvia(true, d), nullptr) << Registro();
+  std::mt19937 caso(static_cast<unsigned>(d) + 11);
+  std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
+  for (int passo = 0; passo < 3000 && !t->vinto; ++passo) {
+    h.FingerDown(0, Pixel({x(caso), y(caso)}));
+    h.RunFor(0.3);
+    h.FingerUp(0);
+    h.RunFor(1.0);
   }
-  EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
+  ASSERT_TRUE(t->vinto) << "red " << t->punteggioRosso << " blue " << t->punteggioBlu;
+  ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
+  h.Step(2);
+  EXPECT_EQ(resti(), 0) << "the closed game leaves nothing behind";
+  EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 1);
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
   EXPECT_EQ(ContaLog("arning"), 0) << Registro();
 }
 
+INSTANTIATE_TEST_SUITE_P(Livelli, PoolOgniDifficolta,
+                         ::testing::Values(Difficolta::Easy, Difficolta::Medium, Difficolta::Hard),
+                         [](const ::testing::TestParamInfo<Difficolta>& i) { return std::string(NomeDifficolta(i.param)); });
+
 // Many whole games against the computer, each with its own seed for the game and for red's random
-// presses (as EveryDifficulty... above), the difficulty going round with the seed: every one ends.
+// presses (as the whole games above), the difficulty going round with the seed: every one ends.
 // One seed a case, so that the cases run side by side.
 class PoolSemi : public PoolTest, public ::testing::WithParamInterface<int> {};
 
