@@ -663,50 +663,15 @@ TEST_F(PoolTest, MidGamePicture) {
 
 // ---- bad templates ----
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(ControllerPool&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<ControllerPool>;
 
 class PoolTemplateGuasto : public PoolTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(PoolTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("13_POOL");
-  engine::GameObject* g = engine::GameObject::Create("PoolRotto");
-  g->SetActive(false);
-  auto& k = g->AddComponent<ControllerPool>();
-  auto figlio = [&](const char* nome) {
-    engine::GameObject* o = engine::GameObject::Create(nome);
-    o->transform().SetParent(&g->transform());
-    return o;
-  };
-  auto palla = [&](const char* nome) {
-    engine::GameObject* o = figlio(nome);
-    auto& rb = o->AddComponent<engine::Rigidbody2D>();
-    rb.gravityScale = 0;
-    return engine::Ref<engine::Rigidbody2D>(&rb);
-  };
-  // A complete set first: every piece present, seven blue balls, usable shot values.
-  engine::Ref<engine::Rigidbody2D> bianca = palla("Bianca");
-  k.pallaBianca = engine::Ref<engine::GameObject>(&bianca->gameObject());
-  k.pallaBiancaRigidbody = bianca;
-  k.pallaBiancaScript = engine::Ref<PallaBiliardoBianca>(&bianca->gameObject().AddComponent<PallaBiliardoBianca>());
-  k.pallaNera = palla("Nera");
-  k.listaPalle = {bianca, k.pallaNera};
-  for (int i = 0; i < ControllerPool::kPalleBlu; ++i) k.listaPalleBlu.push_back(palla("Blu"));
-  k.telecamera = engine::Ref<engine::Camera>(&figlio("Telecamera")->AddComponent<engine::Camera>());
-  k.indicatorePallaFerma = engine::Ref<engine::Transform>(&figlio("Indicatore")->transform());
-  k.posizioneBiancaIniziale = engine::Ref<engine::Transform>(&figlio("Posizione")->transform());
-  k.triggerPallaBianca = engine::Ref<engine::Transform>(&figlio("Alone")->transform());
-  k.containerPalline = engine::Ref<engine::Transform>(&figlio("Palle")->transform());
-  k.freccia = engine::Ref<engine::LineRenderer>(&figlio("Freccia")->AddComponent<engine::LineRenderer>());
-  k.traiettoria = engine::Ref<engine::LineRenderer>(&figlio("Traiettoria")->AddComponent<engine::LineRenderer>());
-  caso.guasta(k);
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  VerificaRifiuto(std::string("ControllerPool: ") + caso.messaggio, k);
+  ControllerPool* k = AvviaGuasto<ControllerPool>("13_POOL", caso.guasta);
+  ASSERT_NE(k, nullptr);
+  VerificaRifiuto(std::string("ControllerPool: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -714,7 +679,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoGuasto{"SixBlueBalls", [](ControllerPool& k) { k.listaPalleBlu.pop_back(); }, "listaPalleBlu needs 7 balls, found 6"},
         CasoGuasto{"AMissingBall", [](ControllerPool& k) { k.listaPalle.push_back({}); },
-                   "listaPalle needs every ball, found 2 of 3"},
+                   "listaPalle needs every ball, found 16 of 17"},
         CasoGuasto{"NoBalls", [](ControllerPool& k) { k.listaPalle.clear(); }, "listaPalle needs every ball, found 0 of 0"},
         CasoGuasto{"NoLongestShot", [](ControllerPool& k) { k.potenzaMassima = 0; }, "potenzaMassima must be above 0"},
         CasoGuasto{"NegativePower", [](ControllerPool& k) { k.potenzaLancio = -2; }, "potenzaLancio must be above 0"},
