@@ -590,6 +590,7 @@ TEST_P(PoolSemi, EveryGameEnds) {
     SCOPED_TRACE(testing::Message() << "seed " << seme << " " << NomeDifficolta(d));
     engine::Random::InitState(seme);
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
+    EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(8, 10)) << "the template's layer pairs hold while it runs";
     std::mt19937 caso(seme);
     std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
     for (int passo = 0; passo < 2000 && !t->vinto; ++passo) {
@@ -606,6 +607,7 @@ TEST_P(PoolSemi, EveryGameEnds) {
       FAIL() << "no end: red " << t->punteggioRosso << " blue " << t->punteggioBlu << palle;
     }
     ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(8, 10)) << "and are given back when it closes";
   }
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
   EXPECT_EQ(ContaLog("arning"), 0) << Registro();
