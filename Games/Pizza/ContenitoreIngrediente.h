@@ -2,6 +2,7 @@
 // One container on the plate: a pool of pieces of one kind, handed out to the finger that
 // presses on it.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 class PoolSystem;
