@@ -580,40 +580,38 @@ TEST_F(PoolTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
 
 // Many whole games against the computer, each with its own seed for the game and for red's random
 // presses (as EveryDifficulty... above), the difficulty going round with the seed: every one ends.
-// Three seeds a case, so that the cases run side by side.
+// One seed a case, so that the cases run side by side.
 class PoolSemi : public PoolTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PoolSemi, EveryGameEnds) {
-  for (int k = 0; k < 3; ++k) {
-    const unsigned seme = static_cast<unsigned>(GetParam() * 3 + k + 1);
-    const Difficolta d = static_cast<Difficolta>(seme % 3);
-    SCOPED_TRACE(testing::Message() << "seed " << seme << " " << NomeDifficolta(d));
-    engine::Random::InitState(seme);
-    ASSERT_NE(Avvia(true, d), nullptr) << Registro();
-    EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(8, 10)) << "the template's layer pairs hold while it runs";
-    std::mt19937 caso(seme);
-    std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
-    for (int passo = 0; passo < 2000 && !t->vinto; ++passo) {
-      h.FingerDown(0, Pixel({x(caso), y(caso)}));
-      h.RunFor(0.3);
-      h.FingerUp(0);
-      h.RunFor(1.0);
-    }
-    if (!t->vinto) {
-      std::string palle;
-      for (const auto& ref : t->listaPalle)
-        palle += " " + ref->gameObject().name + " (" + std::to_string(Pos(*ref).x) + ", " + std::to_string(Pos(*ref).y) +
-                 (InGioco(*ref) ? ")" : ", potted)");
-      FAIL() << "no end: red " << t->punteggioRosso << " blue " << t->punteggioBlu << palle;
-    }
-    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
-    EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(8, 10)) << "and are given back when it closes";
+  const unsigned seme = static_cast<unsigned>(GetParam());
+  const Difficolta d = static_cast<Difficolta>(seme % 3);
+  SCOPED_TRACE(testing::Message() << "seed " << seme << " " << NomeDifficolta(d));
+  engine::Random::InitState(seme);
+  ASSERT_NE(Avvia(true, d), nullptr) << Registro();
+  EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(8, 10)) << "the template's layer pairs hold while it runs";
+  std::mt19937 caso(seme);
+  std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
+  for (int passo = 0; passo < 2000 && !t->vinto; ++passo) {
+    h.FingerDown(0, Pixel({x(caso), y(caso)}));
+    h.RunFor(0.3);
+    h.FingerUp(0);
+    h.RunFor(1.0);
   }
+  if (!t->vinto) {
+    std::string palle;
+    for (const auto& ref : t->listaPalle)
+      palle += " " + ref->gameObject().name + " (" + std::to_string(Pos(*ref).x) + ", " + std::to_string(Pos(*ref).y) +
+               (InGioco(*ref) ? ")" : ", potted)");
+    FAIL() << "no end: red " << t->punteggioRosso << " blue " << t->punteggioBlu << palle;
+  }
+  ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
+  EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(8, 10)) << "and are given back when it closes";
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
   EXPECT_EQ(ContaLog("arning"), 0) << Registro();
 }
 
-INSTANTIATE_TEST_SUITE_P(Gruppi, PoolSemi, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Gruppi, PoolSemi, ::testing::Range(1, 13));
 
 TEST_F(PoolTest, MidGamePicture) {
   engine::RenderOptions ro;
