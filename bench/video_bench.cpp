@@ -91,6 +91,8 @@ void BM_TakeFrame_MainThread(benchmark::State& state) {
   }
   Share(state);
 }
-BENCHMARK(BM_TakeFrame_MainThread)->Unit(benchmark::kMicrosecond);
+// A fixed count: each iteration waits (untimed) for the worker to decode a frame, so timing
+// until the measured time adds up would take minutes.
+BENCHMARK(BM_TakeFrame_MainThread)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "engine/core/LayerMatrix.h"
 
-#include <algorithm>
-
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
@@ -26,45 +24,44 @@ std::vector<LayerPair> UsableLayerPairs(const std::vector<LayerPair>& pairs, con
   return out;
 }
 
+namespace {
+void SetPair(std::array<uint32_t, 32>& rows, int a, int b, bool on) {
+  if (on) {
+    rows[static_cast<size_t>(a)] |= 1u << b;
+    rows[static_cast<size_t>(b)] |= 1u << a;
+  } else {
+    rows[static_cast<size_t>(a)] &= ~(1u << b);
+    rows[static_cast<size_t>(b)] &= ~(1u << a);
+  }
+}
+}  // namespace
+
 bool LayerMatrix::SetByCode(int a, int b, bool ignore) {
   if (!Valid(a) || !Valid(b)) return false;
-  if (ignore) {
-    byCode_[Index(a)] |= 1u << b;
-    byCode_[Index(b)] |= 1u << a;
-  } else {
-    byCode_[Index(a)] &= ~(1u << b);
-    byCode_[Index(b)] &= ~(1u << a);
-  }
+  SetPair(byCode_, a, b, ignore);
   return Update(a, b);
 }
 
 bool LayerMatrix::Hold(int a, int b) {
   if (!Valid(a) || !Valid(b)) return false;
-  uint16_t& n = holders_[Index(std::min(a, b)) * 32 + Index(std::max(a, b))];
+  uint16_t& n = Holders(a, b);
   if (n < UINT16_MAX) ++n;
   return Update(a, b);
 }
 
 bool LayerMatrix::Release(int a, int b) {
   if (!Valid(a) || !Valid(b)) return false;
-  uint16_t& n = holders_[Index(std::min(a, b)) * 32 + Index(std::max(a, b))];
+  uint16_t& n = Holders(a, b);
   if (n == 0) return false;
   --n;
   return Update(a, b);
 }
 
 bool LayerMatrix::Update(int a, int b) {
-  const bool held = holders_[Index(std::min(a, b)) * 32 + Index(std::max(a, b))] > 0;
+  const bool held = Holders(a, b) > 0;
   const bool now = held || (byCode_[Index(a)] >> b & 1u) != 0;
-  const bool was = Ignored(a, b);
-  if (now == was) return false;
-  if (now) {
-    ignored_[Index(a)] |= 1u << b;
-    ignored_[Index(b)] |= 1u << a;
-  } else {
-    ignored_[Index(a)] &= ~(1u << b);
-    ignored_[Index(b)] &= ~(1u << a);
-  }
+  if (now == Ignored(a, b)) return false;
+  SetPair(ignored_, a, b, now);
   return true;
 }
 

@@ -44,6 +44,7 @@ class LayerMatrix {
 
  private:
   static size_t Index(int layer) { return static_cast<size_t>(layer); }
+  uint16_t& Holders(int a, int b) { return holders_[Index(a < b ? a : b) * 32 + Index(a < b ? b : a)]; }
   bool Update(int a, int b);
 
   std::array<uint32_t, 32> byCode_{};

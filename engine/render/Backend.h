@@ -1,5 +1,8 @@
 #pragma once
-// Internal: the SDL back end (a window's renderer, or a software renderer on a surface).
+// Internal: the back end. Every frame is drawn by the engine's rasteriser (Raster.h) into an image
+// in memory; a window shows that image through the renderer SDL gives it, a headless run keeps it.
+// So the window and a headless run of one scene draw the same pixels, and a screenshot of either
+// holds what a player sees.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,12 +11,12 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Raster.h"
 #include "engine/render/RenderSystem.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
-struct SDL_Surface;
 
 namespace engine {
 class Texture;
@@ -50,32 +53,43 @@ class Backend {
  private:
   Backend() = default;
   struct Entry {
-    SDL_Texture* tex = nullptr;
-    uint64_t version = 0;
-    int w = 0, h = 0;
+    RasterTexture tex;        // what draws sample
+    RasterImage image;        // a render target's picture
+    uint64_t version = 0;     // of tex
     uint64_t lastUsed = 0;
     bool target = false;
   };
-  SDL_Texture* TextureFor(const Texture* t);
+  const RasterTexture* TextureFor(const Texture* t);
   Entry* TargetEntry(RenderTexture& rt);
   void Evict();
+  // Reads the window's presented picture (the streamed frame as its renderer draws it).
+  bool ReadWindow(PixelBuffer& out);
 
   bool headless_ = true;
   bool ownsVideo_ = false;
   std::string name_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // windowed: the frame is drawn here, then shown
-  int screenW_ = 0, screenH_ = 0;
-  SDL_Texture* world_ = nullptr;
-  int worldW_ = 0, worldH_ = 0;
+  SDL_Renderer* renderer_ = nullptr;  // windowed: shows the frame
+  SDL_Texture* shown_ = nullptr;      // windowed: the frame, streamed each frame
+  int shownW_ = 0, shownH_ = 0;
+  RasterImage screen_;
+  RasterImage world_;  // the world at a lower resolution
+  Rasterizer raster_;
+  // A pass's draws, in order, each striped over the threads.
+  struct Batch {
+    const RasterTexture* tex;
+    const DrawList::ClipRect* clip;  // null: none
+    size_t first, last;              // into order_
+  };
+  static void DrawStripe(void* backend, int stripe);
+  std::unique_ptr<RasterThreads> threads_;
+  std::vector<Rasterizer> stripes_;
+  std::vector<Batch> batches_;
+  const DrawList* executing_ = nullptr;
   int width_ = 0, height_ = 0;
   uint64_t frame_ = 0;
   std::unordered_map<uint64_t, Entry> textures_;
   std::vector<uint32_t> order_;
-  std::vector<int> batch_;
-  std::vector<Color32> upload_;
 };
 
 }  // namespace render_detail

@@ -64,8 +64,11 @@ int SliceAxis(float total, float b0, float b1, float srcTotal, float uvMin, floa
 }  // namespace
 
 DrawContext::DrawContext(DrawList& list, const Camera* camera, int targetWidth, int targetHeight)
-    : list_(list), camera_(camera), width_(targetWidth), height_(targetHeight) {
+    : list_(list), camera_(camera), width_(targetWidth), height_(targetHeight), clips_(list.clipStack),
+      transforms_(list.transformStack) {
   list_.targetHeight = targetHeight;
+  clips_.clear();
+  transforms_.clear();
   viewport_ = Rect(0, 0, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
   if (camera_) {
     const Rect& r = camera_->rect;
@@ -108,7 +111,7 @@ void DrawContext::PopTransform() {
 
 Vector2 DrawContext::Map(const Vector2& p) const {
   if (transforms_.empty()) return p;
-  const TransformEntry& t = transforms_.back();
+  const DrawList::Transform& t = transforms_.back();
   Vector3 q = t.m.MultiplyPoint3x4(Vector3(p.x, p.y, 0));
   if (t.world) return WorldToScreen(q);
   return q;
@@ -119,7 +122,7 @@ bool DrawContext::MapAll(const Vector2* in, Vector2* out, int n) const {
     for (int i = 0; i < n; ++i) out[i] = in[i];
     return true;
   }
-  const TransformEntry& t = transforms_.back();
+  const DrawList::Transform& t = transforms_.back();
   for (int i = 0; i < n; ++i) {
     Vector3 q = t.m.MultiplyPoint3x4(Vector3(in[i].x, in[i].y, 0));
     if (t.world) {

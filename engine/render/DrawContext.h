@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
 
 namespace engine {
@@ -26,7 +27,6 @@ namespace engine {
 class Camera;
 class Sprite;
 class Texture;
-struct DrawList;
 
 struct DrawVertex {
   Vector2 position;  // target pixels (or local coordinates under a pushed transform)
@@ -107,10 +107,6 @@ class DrawContext {
   Vector2 Map(const Vector2& p) const;
   bool MapAll(const Vector2* in, Vector2* out, int n) const;
 
-  struct TransformEntry {
-    Matrix4x4 m;
-    bool world = false;
-  };
   void Emit(const Vector2* screen, const Color* colors, const Vector2* uvs, int n, const int* idx, int ni,
             const Texture* texture);
   void EmitClipInfo(bool& clipped, int clip[4]) const;
@@ -123,8 +119,8 @@ class DrawContext {
   int width_ = 0, height_ = 0;
   Rect viewport_;
   int sortKey_ = 0;
-  std::vector<Rect> clips_;
-  std::vector<TransformEntry> transforms_;
+  std::vector<Rect>& clips_;                           // the list's, emptied here
+  std::vector<DrawList::Transform>& transforms_;      // the list's, emptied here
   bool inDepthGroup_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Math.h"
+
 namespace engine {
 
 class Texture;
@@ -32,13 +34,24 @@ struct DrawList {
     const Texture* texture;
   };
 
+  // A pushed transform of a DrawContext (kept here, with the clip stack, so that a frame's
+  // contexts reuse the storage of the last).
+  struct Transform {
+    Matrix4x4 m;
+    bool world = false;
+  };
+
   int targetHeight = 0;
+  std::vector<Rect> clipStack;
+  std::vector<Transform> transformStack;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<Cmd> cmds;
   std::vector<Triangle> triangles;  // the open depth-sorted group
 
   void Clear() {
+    clipStack.clear();
+    transformStack.clear();
     vertices.clear();
     indices.clear();
     cmds.clear();

@@ -1,8 +1,10 @@
 #pragma once
 // The render system: the window or the headless surface, and the frame.
 //
-// Init opens an SDL window (portrait, resizable, high-DPI aware) or, headless, a software
-// renderer on a plain surface that draws the same picture. Each frame (Phase::Render) it:
+// Init opens an SDL window (portrait, resizable, high-DPI aware) or, headless, an image in memory.
+// Both draw through the engine's own rasteriser, on threads beside the main one when a pass is
+// large; the window shows the finished image, so a headless run and a window draw the same
+// pixels. Each frame (Phase::Render) it:
 //   1. clears the screen with the background colour of the first camera drawing to it;
 //   2. draws every enabled camera by depth (render-target cameras first): clear by its
 //      clearFlags, its renderers in sorting order (see Renderer.h), then the PerCamera draw sources;
@@ -65,7 +67,7 @@ class RenderSystem {
   static void Shutdown();
   static bool isInitialized();
   static bool headless();
-  static std::string backendName();  // "software", "opengl", ... ; "" before Init
+  static std::string backendName();  // "software" (the engine's rasteriser); "" before Init
   static void* nativeWindow();       // the SDL_Window, null headless
 
   // Draw sources: called each frame in (order, registration) order. With an owner the source is

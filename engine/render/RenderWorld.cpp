@@ -54,7 +54,7 @@ void RenderWorld::Frame() {
     backend->RefreshSize();
     if (backend->width() != Screen::width() || backend->height() != Screen::height()) {
       Screen::SetSize(backend->width(), backend->height());
-      Sprite::SetRasterDensity(static_cast<float>(backend->height()) / 20.0f / 100.0f);
+      Sprite::SetRasterDensity(static_cast<float>(backend->height()) / 20.0f / 100.0f, true);
     }
   }
   UpdateVisibility();

@@ -133,14 +133,15 @@ Bounds Sprite::bounds() const {
 }
 
 float Sprite::QuantizeDensity(float d) {
-  static const float steps[] = {0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
   if (!(d > 0)) return 1.0f;
-  for (float s : steps)
-    if (d <= s * 1.02f) return s;
-  return 4.0f;
+  return std::round(std::clamp(d, 0.25f, 4.0f) * 1000.0f) / 1000.0f;
 }
 
-void Sprite::SetRasterDensity(float d) { g_density = QuantizeDensity(d); }
+void Sprite::SetRasterDensity(float d, bool keepNear) {
+  const float q = QuantizeDensity(d);
+  if (keepNear && std::fabs(q - g_density) <= 0.1f * g_density) return;
+  g_density = q;
+}
 float Sprite::rasterDensity() { return g_density; }
 uint64_t Sprite::rasterizationCount() { return g_rasterizations.load(); }
 

@@ -54,11 +54,12 @@ class Sprite {
   Rect uv() const;
 
   // Density: texels per sprite pixel for vector art. Set by the render system from the screen
-  // (one world unit of a size-10 camera on screen / pixelsPerUnit), rounded to a few steps so
-  // that small window changes keep the cache; process-wide.
-  static void SetRasterDensity(float texelsPerSpritePixel);
+  // (one world unit of a size-10 camera on screen / pixelsPerUnit), so that a sprite drawn at
+  // its size is copied texel for pixel; with keepNear a density within 10 % of the current one
+  // keeps it (and the cache), so that small window changes rasterise nothing; process-wide.
+  static void SetRasterDensity(float texelsPerSpritePixel, bool keepNear = false);
   static float rasterDensity();
-  // The density step that SetRasterDensity(d) would choose.
+  // The density SetRasterDensity(d) would set: d clamped to 0.25..4 and rounded to 1/1000.
   static float QuantizeDensity(float d);
   // Number of vector rasterisations made by this process (for tests and statistics).
   static uint64_t rasterizationCount();

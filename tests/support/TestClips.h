@@ -35,6 +35,15 @@ inline bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 16) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+// The mean difference of two pictures, per pixel, over the three colour channels (0 to 765); a
+// large number when their sizes differ.
+inline double MeanDifference(const std::vector<engine::Color32>& a, const std::vector<engine::Color32>& b) {
+  if (a.empty() || a.size() != b.size()) return 1e9;
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b);
+  return sum / static_cast<double>(a.size());
+}
+
 // The frame a clip of `s` holds at index i, bottom row first.
 inline std::vector<engine::Color32> Picture(const ClipSpec& s, int i) {
   std::vector<engine::Color32> px(static_cast<size_t>(s.width) * s.height, FrameColour(i));

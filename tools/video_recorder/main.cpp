@@ -10,13 +10,15 @@
 // countdown has ended and lasts --seconds; the clip (VP9 in WebM, 30 frames a second, no sound) goes to
 // Games/<Name>/Resources/Tutorial/<GAME_ID>.webm with its preview, the clip's first frame, as
 // <GAME_ID>.jpg beside it, and the game's catalogue entry gets both as tutorialVideoUrl and
-// tutorialVideoPreview. The same seed gives the same clip, byte for byte.
+// tutorialVideoPreview. Options the game's demo needs (another level, another seed) may sit in
+// Games/<Name>/Tutorial/<GAME_ID>.args. The same seed gives the same clip, byte for byte.
 //
 // Exit codes: 0 recorded; 1 the recording failed (the message says why); 2 a bad argument.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,16 +118,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       return true;
     };
+    // The options that take a text.
+    static const std::pair<const char*, std::string Options::*> texts[] = {
+        {"--scene", &Options::scene}, {"--input-script", &Options::script}, {"--vs-cpu", &Options::vsCpu},
+        {"--difficulty", &Options::difficulty}, {"--out", &Options::out}, {"--preview", &Options::preview},
+        {"--source", &Options::source}};
     std::string v;
     double n = 0;
-    if (a == "--scene") {
-      if (!value(o.scene)) return false;
-    } else if (a == "--input-script") {
-      if (!value(o.script)) return false;
-    } else if (a == "--vs-cpu") {
-      if (!value(o.vsCpu)) return false;
-    } else if (a == "--difficulty") {
-      if (!value(o.difficulty)) return false;
+    const auto text = std::find_if(std::begin(texts), std::end(texts), [&](const auto& t) { return a == t.first; });
+    if (text != std::end(texts)) {
+      if (!value(o.*(text->second))) return false;
     } else if (a == "--seconds") {
       if (!number(o.seconds, 0.5, 120)) return false;
     } else if (a == "--skip") {
@@ -143,10 +145,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--max-kb") {
       if (!number(n, 1, 1 << 20)) return false;
       o.maxKb = static_cast<int>(n);
-    } else if (a == "--out") {
-      if (!value(o.out)) return false;
-    } else if (a == "--preview") {
-      if (!value(o.preview)) return false;
     } else if (a == "--preview-at") {
       if (!number(o.previewAt, 0, 120)) return false;
     } else if (a == "--no-catalogue") {
@@ -154,8 +152,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--seed") {
       if (!number(n, 0, 4294967295.0)) return false;
       o.seed = static_cast<uint32_t>(n);
-    } else if (a == "--source") {
-      if (!value(o.source)) return false;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -287,6 +283,19 @@ int main(int argc, char** argv) {
   if (!o.game.empty()) {
     folder = GameFolder(o.source, o.game);
     if (folder.empty()) return Fail("no game template " + o.game + ".json below " + o.source + "/Games", 2);
+    // A game's own recording options, when its demo needs some, sit beside its demo script; the
+    // command line wins over them.
+    std::ifstream extra(folder / "Tutorial" / (o.game + ".args"));
+    if (extra) {
+      std::vector<std::string> words;
+      for (std::string w; extra >> w;) words.push_back(w);
+      std::vector<char*> args{argv[0]};
+      for (std::string& w : words) args.push_back(w.data());
+      for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+      o = Options{};
+      if (!ParseOptions(static_cast<int>(args.size()), args.data(), o, error))
+        return Fail(o.game + ".args: " + error, 2);
+    }
     if (o.script.empty()) o.script = (folder / "Tutorial" / (o.game + ".json")).string();
     if (o.out.empty()) o.out = (folder / "Resources" / "Tutorial" / (o.game + ".webm")).string();
   }

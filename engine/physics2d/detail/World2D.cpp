@@ -770,7 +770,11 @@ void World::BuildCollider(ColliderEntry& e) {
       break;
   }
   if (e.fixtures.empty()) {
-    if (!e.warnedEmpty) {
+    // A shape its transform scales to nothing (a blade or a beam retracted by a tween) is hidden on
+    // purpose; only a shape that has no area at its own scale is worth a warning.
+    const Vector3 s = t.lossyScale();
+    const bool scalaNulla = std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f;
+    if (!e.warnedEmpty && !scalaNulla) {
       const TypeInfo* ti = c.type();
       LogWarning((ti ? ti->shortName : std::string("Collider2D")) + " on '" + c.gameObject().name +
                  "': the shape has no area and collides with nothing");

@@ -25,12 +25,14 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Comportamenti/LookAt.h"
 #include "toolkit/Comportamenti/Pendolo.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 
 using namespace shelltest;
+using namespace sterzotest;
 using namespace Quorvane::Vessaros::GuardieLadri;
 using engine::Vector2;
 using engine::Vector3;
@@ -38,10 +40,6 @@ using Ruolo = PersonaggioGuardieLadri::TipoGuardieLadri;
 
 namespace {
 
-constexpr Vector2 kCentroRosso{360, 320};  // where red's finger goes down
-constexpr Vector2 kCentroBlu{360, 960};
-
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 Vector2 Pixel(Vector2 w) { return {360 + 40 * w.x, 640 + 40 * w.y}; }
 
 class GuardieLadriTest : public ShellTest {
@@ -57,24 +55,6 @@ class GuardieLadriTest : public ShellTest {
   bool AttendiMatch() { return h.RunUntil([&] { return g->matchInCorso.get(); }, 10); }
   PersonaggioGuardieLadri& Rosso() const { return *g->personaggioRosso; }
   PersonaggioGuardieLadri& Blu() const { return *g->personaggioBlu; }
-  static engine::Rigidbody2D& Corpo(const engine::Component& p) { return *p.GetComponent<engine::Rigidbody2D>(); }
-  static void Metti(engine::Component& p, Vector2 dove) {
-    if (auto* rb = p.GetComponent<engine::Rigidbody2D>()) {
-      rb->SetVelocity(Vector2::zero());
-      rb->SetPosition(dove);
-    }
-    p.transform().SetPosition({dove.x, dove.y, p.transform().position().z});
-  }
-  // A stick taken and pushed all the way along `verso` (in screen terms).
-  void Premi(int dito, Vector2 centro, Vector2 verso) {
-    h.FingerDown(dito, centro);
-    h.Step();
-    h.FingerMove(dito, centro + verso * 80.0f);
-  }
-  void Lascia(int dito) {
-    h.FingerUp(dito);
-    h.Step();
-  }
   // The first pickup of the pool that is out, or none.
   static engine::GameObject* Fuori(const PoolSystem& pool) {
     for (const auto& o : pool.oggettiPool)
@@ -124,7 +104,7 @@ TEST_F(GuardieLadriTest, TwoSticksHeldAtOnceEachMoveOnlyTheirOwnCharacter) {
   EXPECT_TRUE(Rosso().personaggio->isRunning && Blu().personaggio->isRunning);
 
   // Blue lets go: blue coasts to a stop on its drag, red runs on.
-  Lascia(1);
+  Lascia(h, 1);
   EXPECT_FALSE(Blu().personaggio->isRunning);
   h.RunFor(1.0);
   EXPECT_LT(Corpo(Blu()).velocity().magnitude(), 0.1f);
@@ -136,7 +116,7 @@ TEST_F(GuardieLadriTest, TwoSticksHeldAtOnceEachMoveOnlyTheirOwnCharacter) {
   EXPECT_NEAR(Pos(Blu()).x, bluFermo.x, 0.05f);
   EXPECT_NEAR(Pos(Blu()).y, bluFermo.y, 0.05f) << "red's finger does not move blue";
   EXPECT_GT(Corpo(Rosso()).velocity().y, 3.0f);
-  Lascia(0);
+  Lascia(h, 0);
 }
 
 TEST_F(GuardieLadriTest, AgainstTheComputerBluesStickIsHiddenAndBlueRunsByItself) {
@@ -155,7 +135,7 @@ TEST_F(GuardieLadriTest, AgainstTheComputerBluesStickIsHiddenAndBlueRunsByItself
   EXPECT_GT(Corpo(Blu()).velocity().y, 0.5f) << "it runs away from red, up the yard";
   EXPECT_NEAR(Corpo(Blu()).velocity().x, 0, 0.01f) << "blue's finger does not steer it";
   EXPECT_TRUE(Blu().personaggio->isRunning);
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 TEST_F(GuardieLadriTest, BetweenTwoPeopleTheThiefWithMoreMoneyWins) {
@@ -176,9 +156,9 @@ TEST_F(GuardieLadriTest, BetweenTwoPeopleTheThiefWithMoreMoneyWins) {
         // The first pickup is put 2.5 units ahead of the thief, who runs at it with its stick.
         const bool rosso = caso.ladroCheRaccoglie == Giocatore::ROSSO;
         ASSERT_NE(PickupA(Pos(ladro) + Vector2(0, rosso ? 2.5f : -2.5f)), nullptr);
-        Premi(rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {0, rosso ? 1.0f : -1.0f});
+        Premi(h, rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {0, rosso ? 1.0f : -1.0f});
         h.RunFor(0.8);
-        Lascia(rosso ? 0 : 1);
+        Lascia(h, rosso ? 0 : 1);
         EXPECT_GE(g->GetPunteggioGiocatore(caso.ladroCheRaccoglie), 1);
       }
       ASSERT_TRUE(h.RunUntil([&] { return !g->matchInCorso; }, 10));
@@ -253,7 +233,7 @@ TEST_F(GuardieLadriTest, ACaptureWaitsOneSecondATimeOutNone) {
     if (caso.cattura) {
       // Red, the guard, runs into the thief put beside it.
       Metti(Blu(), Pos(Rosso()) + Vector2(2.2f, 0));
-      Premi(0, kCentroRosso, {1, 0});
+      Premi(h, 0, kCentroRosso, {1, 0});
       ASSERT_TRUE(h.RunUntil([&] { return !g->matchInCorso; }, 2));
       h.FingerUp(0);
     } else {
@@ -601,23 +581,18 @@ TEST_F(GuardieLadriTest, TheComputerGuardsPushGrowsWithTheDifficulty) {
 
 TEST_F(GuardieLadriTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog) {
   const int tweenPrima = PeltoTween::Instance()->tweenAttivi;
-  std::mt19937 caso(11);
-  std::uniform_real_distribution<float> angolo(0, 6.2832f);
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d, 15), nullptr) << Registro();
     ASSERT_TRUE(AttendiMatch());  // the countdown's cover takes no finger
-    // Red holds its stick and turns it to a random way every 0.3 s.
-    h.FingerDown(0, kCentroRosso);
-    h.Step();
-    const bool finito = h.RunUntil([&] {
-      if (engine::Time::frameCount() % 18 == 0) {
-        const float a = angolo(caso);
-        h.FingerMove(0, kCentroRosso + Vector2(std::cos(a), std::sin(a)) * 80.0f);
-      }
-      return g->vinto;
-    }, 240);
-    h.FingerUp(0);
+    bool finito = false;
+    {
+      RossoACaso rosso(h, 11 + static_cast<unsigned>(d));
+      finito = h.RunUntil([&] {
+        rosso();
+        return g->vinto;
+      }, 240);
+    }
     ASSERT_TRUE(finito) << "red " << g->punteggioRosso << " blue " << g->punteggioBlu << " match " << g->match;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_FALSE(c->scenaAttiva);
@@ -669,7 +644,7 @@ TEST_F(GuardieLadriTest, MidGamePicture) {
   // Red, the guard, lights up the yard ahead; blue holds its stick, the coin is out.
   g->poolMonete->Istanzia({-3.5f, -7.5f, 0});
   Metti(Blu(), {3.2f, 1.8f});
-  Premi(1, kCentroBlu + Vector2(120, -60), {-0.7f, -0.7f});
+  Premi(h, 1, kCentroBlu + Vector2(120, -60), {-0.7f, -0.7f});
   h.RunFor(0.25);
   const char* dove = std::getenv("GUARDIELADRI_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/guardieladri.png";
@@ -690,7 +665,7 @@ TEST_F(GuardieLadriTest, MidGamePicture) {
   EXPECT_GT(luce.r, prato.r + 40) << "the beam lights the path";
   EXPECT_GT(luce.r, luce.b);
   engine::RenderSystem::Shutdown();
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 }  // namespace

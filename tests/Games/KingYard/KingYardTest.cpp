@@ -19,11 +19,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Interfaccia/Transizione.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 
 using namespace shelltest;
+using namespace sterzotest;
 using namespace Quorvane::Vessaros::KingYard;
 using Quorvane::Vessaros::GuardieLadri::Personaggio;
 using engine::Vector2;
@@ -31,10 +33,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr Vector2 kCentroRosso{360, 320};
-constexpr Vector2 kCentroBlu{360, 960};
-
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 
 class KingYardTest : public ShellTest {
  protected:
@@ -47,23 +45,6 @@ class KingYardTest : public ShellTest {
   bool AttendiPartita() { return h.RunUntil([&] { return k->canTap; }, 10); }
   GiocatoreKingYard& Rosso() const { return *k->giocatoreRosso; }
   GiocatoreKingYard& Blu() const { return *k->giocatoreBlu; }
-  static engine::Rigidbody2D& Corpo(const engine::Component& p) { return *p.GetComponent<engine::Rigidbody2D>(); }
-  static void Metti(engine::Component& p, Vector2 dove) {
-    if (auto* rb = p.GetComponent<engine::Rigidbody2D>()) {
-      rb->SetVelocity(Vector2::zero());
-      rb->SetPosition(dove);
-    }
-    p.transform().SetPosition({dove.x, dove.y, p.transform().position().z});
-  }
-  void Premi(int dito, Vector2 centro, Vector2 verso) {
-    h.FingerDown(dito, centro);
-    h.Step();
-    h.FingerMove(dito, centro + verso * 80.0f);
-  }
-  void Lascia(int dito) {
-    h.FingerUp(dito);
-    h.Step();
-  }
   engine::Transform& Camera(const char* nome) const { return *c->scenaAttiva->transform().Find(nome); }
   engine::Collider2D& Area(const char* percorso) const {
     return *c->scenaAttiva->transform().Find(percorso)->gameObject().GetComponent<engine::Collider2D>();
@@ -87,7 +68,7 @@ TEST_F(KingYardTest, TwoSticksHeldAtOnceEachMoveOnlyTheirOwnCharacterAndEachCame
   h.RunFor(0.5);
   EXPECT_FALSE(k->canTap);
   EXPECT_NEAR(Pos(Rosso()).y, -19, 0.01f) << "the stick waits for the countdown";
-  Lascia(0);
+  Lascia(h, 0);
   ASSERT_TRUE(AttendiPartita());
   TagliaerbaLontano();
   const Vector2 rosso0 = Pos(Rosso()), blu0 = Pos(Blu());
@@ -102,8 +83,8 @@ TEST_F(KingYardTest, TwoSticksHeldAtOnceEachMoveOnlyTheirOwnCharacterAndEachCame
   EXPECT_NEAR(Pos(Rosso()).x, rosso0.x, 0.2f);
   EXPECT_LT(Pos(Blu()).x - blu0.x, -2.5f);
   EXPECT_NEAR(Pos(Blu()).y, blu0.y, 0.2f);
-  Lascia(0);
-  Lascia(1);
+  Lascia(h, 0);
+  Lascia(h, 1);
   // Each camera sits on its own character, inside the yard shrunk by a view's half-extents.
   struct Caso {
     const char* nome;
@@ -141,9 +122,9 @@ TEST_F(KingYardTest, BetweenTwoPeopleWhoeverWearsTheCrownLongestWins) {
     // Straight up (or down) the middle path to the crown.
     const bool rosso = caso.chi == Giocatore::ROSSO;
     GiocatoreKingYard& g = rosso ? Rosso() : Blu();
-    Premi(rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {0, rosso ? 1.0f : -1.0f});
+    Premi(h, rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {0, rosso ? 1.0f : -1.0f});
     ASSERT_TRUE(h.RunUntil([&] { return g.hasCorona.get(); }, 6)) << Pos(g).x << "," << Pos(g).y;
-    Lascia(rosso ? 0 : 1);
+    Lascia(h, rosso ? 0 : 1);
     EXPECT_FALSE(k->corona->gameObject().activeSelf() && k->corona->gameObject().GetComponent<engine::Collider2D>()->enabled())
         << "the crown has left the yard";
     ASSERT_TRUE(h.RunUntil([&] { return k->vinto; }, 8));
@@ -468,8 +449,6 @@ TEST_F(KingYardTest, TheComputerRunsAwayWithTheCrownAndGoesForANearDrink) {
 
 TEST_F(KingYardTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog) {
   const int tweenPrima = PeltoTween::Instance()->tweenAttivi;
-  std::mt19937 caso(5);
-  std::uniform_real_distribution<float> angolo(0, 6.2832f);
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
@@ -477,16 +456,17 @@ TEST_F(KingYardTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog)
     ASSERT_TRUE(AttendiPartita());
     // Red goes up the middle for the crown (the computer chases red, never the crown itself),
     // then turns its stick to a random way every 0.3 s.
-    Premi(0, kCentroRosso, {0, 1});
+    Premi(h, 0, kCentroRosso, {0, 1});
     h.RunFor(2.8);
-    const bool finito = h.RunUntil([&] {
-      if (engine::Time::frameCount() % 18 == 0) {
-        const float a = angolo(caso);
-        h.FingerMove(0, kCentroRosso + Vector2(std::cos(a), std::sin(a)) * 80.0f);
-      }
-      return k->vinto;
-    }, 300);
-    h.FingerUp(0);
+    Lascia(h, 0);
+    bool finito = false;
+    {
+      RossoACaso rosso(h, 5 + static_cast<unsigned>(d));
+      finito = h.RunUntil([&] {
+        rosso();
+        return k->vinto;
+      }, 300);
+    }
     ASSERT_TRUE(finito) << "red " << k->punteggioRosso << " blue " << k->punteggioBlu;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_TRUE(engine::FindObjectsOfType<GiocatoreKingYard>(true).empty());
@@ -540,7 +520,7 @@ TEST_F(KingYardTest, MidGamePictureEachHalfShowsItsOwnCharacter) {
   Metti(Blu(), {1.5f, 1});
   Rosso().PrendiCorona();
   k->tagliaErba->SetPosition({4.5f, -7, 0});
-  Premi(1, kCentroBlu + Vector2(150, 100), {0.6f, 0.8f});
+  Premi(h, 1, kCentroBlu + Vector2(150, 100), {0.6f, 0.8f});
   h.RunFor(0.6);
   Metti(Rosso(), {-2, -4});
   Metti(Blu(), {1.5f, 1});
@@ -563,7 +543,7 @@ TEST_F(KingYardTest, MidGamePictureEachHalfShowsItsOwnCharacter) {
   const engine::Color32 divisore = px.At(200, 640);
   EXPECT_GT(divisore.r, 200) << "the divider between the halves";
   engine::RenderSystem::Shutdown();
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 }  // namespace

@@ -432,53 +432,46 @@ TEST_F(KnifeHitTest, EveryDifficultyPlaysToAnEnd) {
   EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
 }
 
-struct TemplateRotto {
-  const char* messaggio;
-  void (*rompi)(KnifeHitController&);
-};
+using CasoGuasto = shelltest::CasoGuasto<KnifeHitController>;
 
-class KnifeHitTemplateTest : public KnifeHitTest, public ::testing::WithParamInterface<TemplateRotto> {};
+class KnifeHitTemplateTest : public KnifeHitTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(KnifeHitTemplateTest, ABadTemplateIsRefusedByNameAndTheGameCloses) {
-  const TemplateRotto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("37_KNIFEHIT");
-  engine::GameObject* modello = engine::Resources::LoadTemplate("37_KNIFEHIT");
-  ASSERT_NE(modello, nullptr);
-  engine::GameObject* attesa = engine::GameObject::Create("Attesa");
-  attesa->SetActive(false);
-  engine::GameObject* g = engine::Instantiate(*modello, &attesa->transform());
-  auto* k = g->GetComponent<KnifeHitController>();
-  caso.rompi(*k);
-  c->scenaAttiva = g;
-  attesa->SetActive(true);
-  EXPECT_EQ(ContaLog(std::string("KnifeHitController: ") + caso.messaggio), 1) << Registro();
+  const CasoGuasto& caso = GetParam();
+  KnifeHitController* k = AvviaGuasto<KnifeHitController>("37_KNIFEHIT", caso.guasta);
+  ASSERT_NE(k, nullptr);
   EXPECT_EQ(KnifeHitController::instance, nullptr);
-  EXPECT_FALSE(k->canTap);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
-  engine::Destroy(attesa);
+  VerificaRifiuto(std::string("KnifeHitController: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Campi, KnifeHitTemplateTest,
     ::testing::Values(
-        TemplateRotto{"hardRotation.rotator is empty", [](KnifeHitController& k) { k.hardRotation.rotator.clear(); }},
-        TemplateRotto{"easyRotation.rotator needs a step with a positive duration",
-                      [](KnifeHitController& k) {
-                        k.easyRotation.transitionDuration = 0;
-                        for (auto& s : k.easyRotation.rotator) s.duration = 0;
-                      }},
-        TemplateRotto{"knivesPVP.rounds[2] \"19\" names slot '9', but the log has 8 slots",
-                      [](KnifeHitController& k) { k.knivesPVP.rounds[2] = "19"; }},
-        TemplateRotto{"knivesEasy.firstRound \"0a\" names slot 'a'", [](KnifeHitController& k) { k.knivesEasy.firstRound = "0a"; }},
-        TemplateRotto{"knivesMedium.rounds is empty", [](KnifeHitController& k) { k.knivesMedium.rounds.clear(); }},
-        TemplateRotto{"throwCount 5 needs 1 to 4 (one marker each)", [](KnifeHitController& k) { k.throwCount = 5; }},
-        TemplateRotto{"missBlues has 3 markers, redDots 4", [](KnifeHitController& k) { k.missBlues.pop_back(); }},
-        TemplateRotto{"placeholderKnives has 7 slots, defaultKnives 8",
-                      [](KnifeHitController& k) { k.placeholderKnives.pop_back(); }},
-        TemplateRotto{"flyTime must be above 0", [](KnifeHitController& k) { k.flyTime = 0; }},
-        TemplateRotto{"redKnife is missing", [](KnifeHitController& k) { k.redKnife = {}; }}));
+        CasoGuasto{"NoHardProgram", [](KnifeHitController& k) { k.hardRotation.rotator.clear(); },
+                   "hardRotation.rotator is empty"},
+        CasoGuasto{"NoStepLasts",
+                   [](KnifeHitController& k) {
+                     k.easyRotation.transitionDuration = 0;
+                     for (auto& s : k.easyRotation.rotator) s.duration = 0;
+                   },
+                   "easyRotation.rotator needs a step with a positive duration"},
+        CasoGuasto{"ASlotBeyondTheLog", [](KnifeHitController& k) { k.knivesPVP.rounds[2] = "19"; },
+                   "knivesPVP.rounds[2] \"19\" names slot '9', but the log has 8 slots"},
+        CasoGuasto{"ASlotThatIsNoDigit", [](KnifeHitController& k) { k.knivesEasy.firstRound = "0a"; },
+                   "knivesEasy.firstRound \"0a\" names slot 'a'"},
+        CasoGuasto{"NoMediumRounds", [](KnifeHitController& k) { k.knivesMedium.rounds.clear(); },
+                   "knivesMedium.rounds is empty"},
+        CasoGuasto{"FiveKnives", [](KnifeHitController& k) { k.throwCount = 5; },
+                   "throwCount 5 needs 1 to 4 (one marker each)"},
+        CasoGuasto{"AMissingMissMarker", [](KnifeHitController& k) { k.missBlues.pop_back(); },
+                   "missBlues has 3 markers, redDots 4"},
+        CasoGuasto{"AMissingSlot", [](KnifeHitController& k) { k.placeholderKnives.pop_back(); },
+                   "placeholderKnives has 7 slots, defaultKnives 8"},
+        CasoGuasto{"NoFlight", [](KnifeHitController& k) { k.flyTime = 0; },
+                   "flyTime must be above 0"},
+        CasoGuasto{"NoRedKnife", [](KnifeHitController& k) { k.redKnife = {}; },
+                   "redKnife is missing"}),
+    [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 TEST_F(KnifeHitTest, MidGamePicture) {
   engine::RenderOptions ro;

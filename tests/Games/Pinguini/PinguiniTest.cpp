@@ -16,20 +16,18 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 
 using namespace shelltest;
+using namespace sterzotest;
 using namespace Quorvane::Vessaros::Pinguini;
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
 
-constexpr Vector2 kCentroRosso{360, 320};
-constexpr Vector2 kCentroBlu{360, 960};
-
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 Vector2 Pixel(Vector2 w) { return {360 + 64 * w.x, 640 + 64 * w.y}; }
 
 class PinguiniTest : public ShellTest {
@@ -45,14 +43,6 @@ class PinguiniTest : public ShellTest {
   void FermaLanci() { k->sogliaLanciaPesce = 1e9f; }
   Pinguino& Rosso() const { return *k->giocatoreRosso; }
   Pinguino& Blu() const { return *k->giocatoreBlu; }
-  static engine::Rigidbody2D& Corpo(const engine::Component& p) { return *p.GetComponent<engine::Rigidbody2D>(); }
-  static void Metti(engine::Component& p, Vector2 dove) {
-    if (auto* rb = p.GetComponent<engine::Rigidbody2D>()) {
-      rb->SetVelocity(Vector2::zero());
-      rb->SetPosition(dove);
-    }
-    p.transform().SetPosition({dove.x, dove.y, p.transform().position().z});
-  }
   // A fish thrown from the hole to `dove`; it is edible once it has flown for `volo` seconds.
   PescePinguni* Lancia(Vector2 dove, float volo = 1) {
     engine::GameObject* o = k->poolPesci->Istanzia(k->transform().position());

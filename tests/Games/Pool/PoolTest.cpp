@@ -544,7 +544,10 @@ TEST_F(PoolTest, HumanInputWaitsForTheComputerAndNoComputerShotFollowsTheWin) {
 
 // Red's finger presses at random points of the table every 1.3 s (presses while the balls roll or
 // in blue's turn aim nothing) until the game ends; then the shell closes it and nothing is left.
-TEST_F(PoolTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
+// One difficulty a case, so that the three whole games run side by side.
+class PoolOgniDifficolta : public PoolTest, public ::testing::WithParamInterface<Difficolta> {};
+
+TEST_P(PoolOgniDifficolta, AgainstTheComputerPlaysToAnEndAndClosesClean) {
   // What a closed game could leave behind: an object of its own, or a tween bound to one.
   auto resti = [] {
     int n = 0;
@@ -557,61 +560,63 @@ TEST_F(PoolTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
       for (const auto& tw : PeltoTween::Instance()->listaTween()) n += tw->gameObject.assigned() && !tw->gameObject;
     return n;
   };
-  for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
-    SCOPED_TRACE(NomeDifficolta(d));
-    ASSERT_NE(Avvia(true, d), nullptr) << Registro();
-    std::mt19937 caso(static_cast<unsigned>(d) + 11);
-    std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
-    for (int passo = 0; passo < 3000 && !t->vinto; ++passo) {
-      h.FingerDown(0, Pixel({x(caso), y(caso)}));
-      h.RunFor(0.3);
-      h.FingerUp(0);
-      h.RunFor(1.0);
-    }
-    ASSERT_TRUE(t->vinto) << "red " << t->punteggioRosso << " blue " << t->punteggioBlu;
-    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
-    h.Step(2);
-    EXPECT_EQ(resti(), 0) << "the closed game leaves nothing behind";
+  const Difficolta d = GetParam();
+  ASSERT_NE(Avvia(true, d), nullptr) << Registro();
+  std::mt19937 caso(static_cast<unsigned>(d) + 11);
+  std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
+  for (int passo = 0; passo < 3000 && !t->vinto; ++passo) {
+    h.FingerDown(0, Pixel({x(caso), y(caso)}));
+    h.RunFor(0.3);
+    h.FingerUp(0);
+    h.RunFor(1.0);
   }
-  EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
+  ASSERT_TRUE(t->vinto) << "red " << t->punteggioRosso << " blue " << t->punteggioBlu;
+  ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
+  h.Step(2);
+  EXPECT_EQ(resti(), 0) << "the closed game leaves nothing behind";
+  EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 1);
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
   EXPECT_EQ(ContaLog("arning"), 0) << Registro();
 }
 
+INSTANTIATE_TEST_SUITE_P(Livelli, PoolOgniDifficolta,
+                         ::testing::Values(Difficolta::Easy, Difficolta::Medium, Difficolta::Hard),
+                         [](const ::testing::TestParamInfo<Difficolta>& i) { return std::string(NomeDifficolta(i.param)); });
+
 // Many whole games against the computer, each with its own seed for the game and for red's random
-// presses (as EveryDifficulty... above), the difficulty going round with the seed: every one ends.
-// Three seeds a case, so that the cases run side by side.
+// presses (as the whole games above), the difficulty going round with the seed: every one ends.
+// One seed a case, so that the cases run side by side.
 class PoolSemi : public PoolTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PoolSemi, EveryGameEnds) {
-  for (int k = 0; k < 3; ++k) {
-    const unsigned seme = static_cast<unsigned>(GetParam() * 3 + k + 1);
-    const Difficolta d = static_cast<Difficolta>(seme % 3);
-    SCOPED_TRACE(testing::Message() << "seed " << seme << " " << NomeDifficolta(d));
-    engine::Random::InitState(seme);
-    ASSERT_NE(Avvia(true, d), nullptr) << Registro();
-    std::mt19937 caso(seme);
-    std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
-    for (int passo = 0; passo < 2000 && !t->vinto; ++passo) {
-      h.FingerDown(0, Pixel({x(caso), y(caso)}));
-      h.RunFor(0.3);
-      h.FingerUp(0);
-      h.RunFor(1.0);
-    }
-    if (!t->vinto) {
-      std::string palle;
-      for (const auto& ref : t->listaPalle)
-        palle += " " + ref->gameObject().name + " (" + std::to_string(Pos(*ref).x) + ", " + std::to_string(Pos(*ref).y) +
-                 (InGioco(*ref) ? ")" : ", potted)");
-      FAIL() << "no end: red " << t->punteggioRosso << " blue " << t->punteggioBlu << palle;
-    }
-    ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
+  const unsigned seme = static_cast<unsigned>(GetParam());
+  const Difficolta d = static_cast<Difficolta>(seme % 3);
+  SCOPED_TRACE(testing::Message() << "seed " << seme << " " << NomeDifficolta(d));
+  engine::Random::InitState(seme);
+  ASSERT_NE(Avvia(true, d), nullptr) << Registro();
+  EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(8, 10)) << "the template's layer pairs hold while it runs";
+  std::mt19937 caso(seme);
+  std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-17, 17);
+  for (int passo = 0; passo < 2000 && !t->vinto; ++passo) {
+    h.FingerDown(0, Pixel({x(caso), y(caso)}));
+    h.RunFor(0.3);
+    h.FingerUp(0);
+    h.RunFor(1.0);
   }
+  if (!t->vinto) {
+    std::string palle;
+    for (const auto& ref : t->listaPalle)
+      palle += " " + ref->gameObject().name + " (" + std::to_string(Pos(*ref).x) + ", " + std::to_string(Pos(*ref).y) +
+               (InGioco(*ref) ? ")" : ", potted)");
+    FAIL() << "no end: red " << t->punteggioRosso << " blue " << t->punteggioBlu << palle;
+  }
+  ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
+  EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(8, 10)) << "and are given back when it closes";
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
   EXPECT_EQ(ContaLog("arning"), 0) << Registro();
 }
 
-INSTANTIATE_TEST_SUITE_P(Gruppi, PoolSemi, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Gruppi, PoolSemi, ::testing::Range(1, 13));
 
 TEST_F(PoolTest, MidGamePicture) {
   engine::RenderOptions ro;
@@ -658,50 +663,15 @@ TEST_F(PoolTest, MidGamePicture) {
 
 // ---- bad templates ----
 
-struct CasoGuasto {
-  const char* nome;
-  std::function<void(ControllerPool&)> guasta;
-  const char* messaggio;
-};
+using CasoGuasto = shelltest::CasoGuasto<ControllerPool>;
 
 class PoolTemplateGuasto : public PoolTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(PoolTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
   const CasoGuasto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("13_POOL");
-  engine::GameObject* g = engine::GameObject::Create("PoolRotto");
-  g->SetActive(false);
-  auto& k = g->AddComponent<ControllerPool>();
-  auto figlio = [&](const char* nome) {
-    engine::GameObject* o = engine::GameObject::Create(nome);
-    o->transform().SetParent(&g->transform());
-    return o;
-  };
-  auto palla = [&](const char* nome) {
-    engine::GameObject* o = figlio(nome);
-    auto& rb = o->AddComponent<engine::Rigidbody2D>();
-    rb.gravityScale = 0;
-    return engine::Ref<engine::Rigidbody2D>(&rb);
-  };
-  // A complete set first: every piece present, seven blue balls, usable shot values.
-  engine::Ref<engine::Rigidbody2D> bianca = palla("Bianca");
-  k.pallaBianca = engine::Ref<engine::GameObject>(&bianca->gameObject());
-  k.pallaBiancaRigidbody = bianca;
-  k.pallaBiancaScript = engine::Ref<PallaBiliardoBianca>(&bianca->gameObject().AddComponent<PallaBiliardoBianca>());
-  k.pallaNera = palla("Nera");
-  k.listaPalle = {bianca, k.pallaNera};
-  for (int i = 0; i < ControllerPool::kPalleBlu; ++i) k.listaPalleBlu.push_back(palla("Blu"));
-  k.telecamera = engine::Ref<engine::Camera>(&figlio("Telecamera")->AddComponent<engine::Camera>());
-  k.indicatorePallaFerma = engine::Ref<engine::Transform>(&figlio("Indicatore")->transform());
-  k.posizioneBiancaIniziale = engine::Ref<engine::Transform>(&figlio("Posizione")->transform());
-  k.triggerPallaBianca = engine::Ref<engine::Transform>(&figlio("Alone")->transform());
-  k.containerPalline = engine::Ref<engine::Transform>(&figlio("Palle")->transform());
-  k.freccia = engine::Ref<engine::LineRenderer>(&figlio("Freccia")->AddComponent<engine::LineRenderer>());
-  k.traiettoria = engine::Ref<engine::LineRenderer>(&figlio("Traiettoria")->AddComponent<engine::LineRenderer>());
-  caso.guasta(k);
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  VerificaRifiuto(std::string("ControllerPool: ") + caso.messaggio, k);
+  ControllerPool* k = AvviaGuasto<ControllerPool>("13_POOL", caso.guasta);
+  ASSERT_NE(k, nullptr);
+  VerificaRifiuto(std::string("ControllerPool: ") + caso.messaggio, *k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -709,7 +679,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoGuasto{"SixBlueBalls", [](ControllerPool& k) { k.listaPalleBlu.pop_back(); }, "listaPalleBlu needs 7 balls, found 6"},
         CasoGuasto{"AMissingBall", [](ControllerPool& k) { k.listaPalle.push_back({}); },
-                   "listaPalle needs every ball, found 2 of 3"},
+                   "listaPalle needs every ball, found 16 of 17"},
         CasoGuasto{"NoBalls", [](ControllerPool& k) { k.listaPalle.clear(); }, "listaPalle needs every ball, found 0 of 0"},
         CasoGuasto{"NoLongestShot", [](ControllerPool& k) { k.potenzaMassima = 0; }, "potenzaMassima must be above 0"},
         CasoGuasto{"NegativePower", [](ControllerPool& k) { k.potenzaLancio = -2; }, "potenzaLancio must be above 0"},

@@ -700,47 +700,31 @@ TEST_F(ScacchiTest, ClosingInMidMoveLeavesNothingBehind) {
   EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
 }
 
-struct TemplateRotto {
-  int figure;  // pictures given
-  bool buco;   // the third of them missing
-  bool pool;   // a piece pool with a PezzoScacchi template
-  const char* errore;
-};
+using CasoGuasto = shelltest::CasoGuasto<ControllerScacchi>;
 
-class ScacchiTemplateTest : public ScacchiTest, public ::testing::WithParamInterface<TemplateRotto> {};
+class ScacchiTemplateTest : public ScacchiTest, public ::testing::WithParamInterface<CasoGuasto> {};
 
 TEST_P(ScacchiTemplateTest, IsRefusedByNameAndTheGameCloses) {
-  const TemplateRotto& caso = GetParam();
-  c->giocoSelezionato = Catalogo::Trova("01_SCACCHI");
-  engine::GameObject* g = engine::GameObject::Create("ScacchiRotti");
-  g->SetActive(false);
-  auto& s = g->AddComponent<ControllerScacchi>();
-  s.spritePezzi.assign(static_cast<size_t>(caso.figure), engine::Resources::Load<engine::Sprite>("Scacchi/Re"));
-  if (caso.buco) s.spritePezzi[2] = nullptr;
-  if (caso.pool) {
-    engine::GameObject* modello = engine::GameObject::Create("Modello");
-    modello->AddComponent<PezzoScacchi>();
-    modello->transform().SetParent(&g->transform());
-    auto& pool = g->AddComponent<PoolSystem>();
-    pool.prefab = engine::Ref<engine::GameObject>(modello);
-    s.poolPezzi = engine::Ref<PoolSystem>(&pool);
-  }
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  EXPECT_EQ(ContaLog(caso.errore), 1) << Registro();
-  EXPECT_FALSE(s.canTap);
-  s.GeneraPezzi();
-  EXPECT_FALSE(s.pezziGenerati) << "no piece is placed";
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  const CasoGuasto& caso = GetParam();
+  ControllerScacchi* s = AvviaGuasto<ControllerScacchi>("01_SCACCHI", caso.guasta);
+  ASSERT_NE(s, nullptr);
+  s->GeneraPezzi();
+  EXPECT_FALSE(s->pezziGenerati) << "no piece is placed";
+  VerificaRifiuto(std::string("ControllerScacchi: ") + caso.messaggio, *s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Campi, ScacchiTemplateTest,
-    ::testing::Values(TemplateRotto{7, false, true, "ControllerScacchi: spritePezzi needs 6 pictures (one per piece kind), found 7"},
-                      TemplateRotto{6, true, true, "ControllerScacchi: spritePezzi needs 6 pictures (one per piece kind), found 5"},
-                      TemplateRotto{0, false, true, "ControllerScacchi: spritePezzi needs 6 pictures (one per piece kind), found 0"},
-                      TemplateRotto{6, false, false, "ControllerScacchi: poolPezzi needs a piece template"}));
+    ::testing::Values(
+        CasoGuasto{"SevenPictures", [](ControllerScacchi& s) { s.spritePezzi.push_back(s.spritePezzi[0]); },
+                   "spritePezzi needs 6 pictures (one per piece kind), found 7"},
+        CasoGuasto{"AMissingPicture", [](ControllerScacchi& s) { s.spritePezzi[2] = nullptr; },
+                   "spritePezzi needs 6 pictures (one per piece kind), found 5"},
+        CasoGuasto{"NoPictures", [](ControllerScacchi& s) { s.spritePezzi.clear(); },
+                   "spritePezzi needs 6 pictures (one per piece kind), found 0"},
+        CasoGuasto{"NoPieceTemplate", [](ControllerScacchi& s) { s.poolPezzi = {}; }, "poolPezzi needs a piece template"},
+        CasoGuasto{"NoMarkerTemplate", [](ControllerScacchi& s) { s.poolEvidenziatori = {}; },
+                   "poolEvidenziatori needs a marker template"}),
+    [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 }  // namespace

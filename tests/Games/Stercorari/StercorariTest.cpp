@@ -15,20 +15,18 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 
 using namespace shelltest;
+using namespace sterzotest;
 using namespace Quorvane::Vessaros::Stercorari;
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
 
-constexpr Vector2 kCentroRosso{360, 320};
-constexpr Vector2 kCentroBlu{360, 960};
-
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 Vector2 Pixel(Vector2 w) { return {360 + 64 * w.x, 640 + 64 * w.y}; }
 
 class StercorariTest : public ShellTest {
@@ -43,14 +41,6 @@ class StercorariTest : public ShellTest {
   Stercorario& Rosso() const { return *k->stercorarioRosso; }
   Stercorario& Blu() const { return *k->stercorarioBlu; }
   PallinaLetame& Palla() const { return *k->letame; }
-  static engine::Rigidbody2D& Corpo(const engine::Component& p) { return *p.GetComponent<engine::Rigidbody2D>(); }
-  static void Metti(engine::Component& p, Vector2 dove) {
-    if (auto* rb = p.GetComponent<engine::Rigidbody2D>()) {
-      rb->SetVelocity(Vector2::zero());
-      rb->SetPosition(dove);
-    }
-    p.transform().SetPosition({dove.x, dove.y, p.transform().position().z});
-  }
   // Steers a beetle's finger (already down at `centro`) for one frame: to the point behind the
   // ball away from `casa` (the end it pushes to), then through the ball toward it.
   void Spingi(Stercorario& s, int dito, Vector2 centro, float casa) {
@@ -207,6 +197,8 @@ TEST_F(StercorariTest, ALadybirdKicksTheBallOnlyWhenItsWingsAreStill) {
   ASSERT_TRUE(AttendiPartita());
   auto& bumper = *c->scenaAttiva->transform().Find("Coccinelle/CoccinellaA")->gameObject().GetComponent<CoccinellaBumper>();
   const Vector2 b = Pos(bumper);
+  Metti(Rosso(), {3, -6});  // out of the ball's way
+  Metti(Blu(), {-3, -6});
   auto colpo = [&] {
     Metti(Palla(), b + Vector2(1.2f, 0));
     Corpo(Palla()).SetVelocity({-4, 0});
@@ -294,22 +286,18 @@ TEST_F(StercorariTest, TheComputersSpeedAndWanderingFollowItsStrength) {
 
 TEST_F(StercorariTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog) {
   const int tweenPrima = PeltoTween::Instance()->tweenAttivi;
-  std::mt19937 caso(21);
-  std::uniform_real_distribution<float> angolo(0, 6.2832f);
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
     ASSERT_TRUE(AttendiPartita());  // the countdown's cover takes no finger
-    h.FingerDown(0, kCentroRosso);
-    h.Step();
-    const bool finito = h.RunUntil([&] {
-      if (engine::Time::frameCount() % 24 == 0) {
-        const float a = angolo(caso);
-        h.FingerMove(0, kCentroRosso + Vector2(std::cos(a), std::sin(a)) * 80.0f);
-      }
-      return k->vinto;
-    }, 400);
-    h.FingerUp(0);
+    bool finito = false;
+    {
+      RossoACaso rosso(h, 21 + static_cast<unsigned>(d), 24);
+      finito = h.RunUntil([&] {
+        rosso();
+        return k->vinto;
+      }, 400);
+    }
     ASSERT_TRUE(finito) << "red " << k->punteggioRosso << " blue " << k->punteggioBlu;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_TRUE(engine::FindObjectsOfType<Stercorario>(true).empty());

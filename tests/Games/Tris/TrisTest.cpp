@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Games/Tris/ControllerTris.h"
@@ -136,19 +137,26 @@ TEST_F(TrisTest, EveryDifficultyPlaysToAnEnd) {
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
 }
 
-TEST_F(TrisTest, ATemplateWithoutItsCellsIsRefusedByNameAndTheGameCloses) {
-  c->giocoSelezionato = Catalogo::Trova("04_TRIS");
-  engine::GameObject* g = engine::GameObject::Create("TrisRotto");
-  g->SetActive(false);
-  auto& t = g->AddComponent<ControllerTris>();
-  c->scenaAttiva = g;
-  g->SetActive(true);
-  EXPECT_EQ(ContaLog("ControllerTris: posizioniGriglia needs 9 positions, found 0"), 1);
-  EXPECT_FALSE(t.canTap);
-  ASSERT_TRUE(AttendiMenu()) << Registro();
-  EXPECT_FALSE(c->scenaAttiva);
-  EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+using CasoGuasto = shelltest::CasoGuasto<ControllerTris>;
+
+class TrisTemplateGuasto : public TrisTest, public ::testing::WithParamInterface<CasoGuasto> {};
+
+TEST_P(TrisTemplateGuasto, IsRefusedByNameAndTheGameCloses) {
+  const CasoGuasto& caso = GetParam();
+  ControllerTris* t = AvviaGuasto<ControllerTris>("04_TRIS", caso.guasta);
+  ASSERT_NE(t, nullptr);
+  VerificaRifiuto(std::string("ControllerTris: ") + caso.messaggio, *t);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, TrisTemplateGuasto,
+    ::testing::Values(
+        CasoGuasto{"NoCells", [](ControllerTris& t) { t.posizioniGriglia.clear(); }, "posizioniGriglia needs 9 positions, found 0"},
+        CasoGuasto{"AMissingCell", [](ControllerTris& t) { t.posizioniGriglia[4] = {}; }, "posizioniGriglia needs 9 positions, found 8"},
+        CasoGuasto{"SevenLines", [](ControllerTris& t) { t.righeBianche.pop_back(); }, "righeBianche needs 8 lines, found 7"},
+        CasoGuasto{"NoCrossTemplate", [](ControllerTris& t) { t.pool_X = {}; }, "pool_X needs a mark template"},
+        CasoGuasto{"NoBoard", [](ControllerTris& t) { t.trisTransform = {}; }, "trisTransform is missing"}),
+    [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
 TEST_F(TrisTest, AFullBoardSpinsClearsAndTheOtherPlayerBegins) {
   ControllerTris* t = Avvia(false);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Physics2DTestUtil.h"
+#include "engine/base/Log.h"
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -86,6 +87,42 @@ TEST(Physics2DContacts, GrowingTriggerFindsAStaticNeighbour) {
   Steps(engine, 5);
   EXPECT_EQ(log.Changes(), (Lines{"TriggerEnter Post"}));
   EXPECT_EQ(log.Count("TriggerStay"), 4);
+}
+
+// ---- shapes scaled to nothing -----------------------------------------------------------------
+
+TEST(Physics2DContacts, AShapeScaledToNothingIsHiddenWithoutAWarningAndComesBackWhenItGrows) {
+  Engine engine;
+  std::vector<std::string> avvisi;
+  const uint64_t ascolto = Logger::AddListener([&](const LogMessage& m) {
+    if (m.type == LogType::Warning) avvisi.push_back(m.message);
+  });
+  // A trigger retracted to scale 0 (a circle, and a box flattened along one axis) over a ball.
+  GameObject* lama = GameObject::Create("Lama");
+  lama->AddComponent<CircleCollider2D>().isTrigger = true;
+  lama->transform().SetLocalScale(Vector3::zero());
+  GameObject* raggio = Box("Raggio", {3, 0}, {0.5f, 1}, true);
+  raggio->transform().SetLocalScale(Vector3(1, 0, 1));
+  for (GameObject* g : {Ball("Sotto", {0, 0}, 0.4f, RigidbodyType2D::Kinematic), Ball("Accanto", {3, 0}, 0.4f, RigidbodyType2D::Kinematic)})
+    g->AddComponent<ContactLog>();
+  auto& logLama = lama->AddComponent<ContactLog>();
+  auto& logRaggio = raggio->AddComponent<ContactLog>();
+  Steps(engine, 3);
+  EXPECT_TRUE(logLama.lines.empty());
+  EXPECT_TRUE(logRaggio.lines.empty());
+  EXPECT_TRUE(avvisi.empty()) << avvisi.front();
+  // Grown back, each touches what lies under it.
+  lama->transform().SetLocalScale(Vector3::one());
+  raggio->transform().SetLocalScale(Vector3::one());
+  Steps(engine, 2);
+  EXPECT_EQ(logLama.Changes(), (Lines{"TriggerEnter Sotto"}));
+  EXPECT_EQ(logRaggio.Changes(), (Lines{"TriggerEnter Accanto"}));
+  // A shape authored with no area at its own scale is still reported, once.
+  Box("Piatto", {-4, 0}, {1, 0}, true);
+  Steps(engine, 3);
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("'Piatto': the shape has no area"), std::string::npos) << avvisi[0];
+  Logger::RemoveListener(ascolto);
 }
 
 // ---- collision data ---------------------------------------------------------------------------

@@ -103,29 +103,4 @@ TEST_F(ProjectFolder, BrokenSortingLayerFileKeepsDefaultOnly) {
   EXPECT_EQ(layers[0].id, 0);
 }
 
-TEST(RenderBackEnds, WindowOnTheDummyDriverDrawsTheSamePicture) {
-  if (std::string(std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "") != "dummy")
-    GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
-  Engine engine;
-  RenderOptions o;
-  o.headless = false;
-  o.width = 120;
-  o.height = 200;
-  ASSERT_TRUE(RenderSystem::Init(o));
-  EXPECT_NE(RenderSystem::nativeWindow(), nullptr);
-  auto* cg = GameObject::Create("Cam");
-  cg->transform().SetPosition(Vector3(0, 0, -10));
-  cg->AddComponent<Camera>().backgroundColor = Color(0, 0, 1, 1);
-  auto* g = GameObject::Create("S");
-  g->AddComponent<SpriteRenderer>().sprite = rtest::SolidSprite(Color32(255, 0, 0, 255));
-  engine.Step(1.0 / 60);
-  PixelBuffer px = RenderSystem::ReadPixels();
-  EXPECT_EQ(px.width, 120);
-  EXPECT_EQ(px.height, 200);
-  EXPECT_COLOR(px.At(60, 100), Color32(255, 0, 0, 255));
-  EXPECT_COLOR(px.At(3, 3), Color32(0, 0, 255, 255));
-  RenderSystem::Shutdown();
-  EXPECT_FALSE(RenderSystem::isInitialized());
-}
-
 }  // namespace

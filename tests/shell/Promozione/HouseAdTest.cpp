@@ -22,19 +22,25 @@
 #include "engine/scene/Resources.h"
 #include "engine/store/Settings.h"
 #include "tests/shell/ShellTestUtil.h"
+#include "tests/support/TestClips.h"
 
 namespace shelltest {
 namespace {
 
 using Quorvane::Vessaros::Menus::ControllerMenu;
 
+// The remote configuration the switch crossPromoNembrio is read from.
+void RegistraConfigurazione() {
+  using namespace Quorvane;
+  auto& container = Shared::Models::Container::instance();
+  container.RegisterSingleton<Shared::Models::RemoteConfigBase, Vessaros::Models::RemoteConfigModel>();
+  container.RegisterSingleton<Vessaros::Models::RemoteConfigModel, Vessaros::Models::RemoteConfigModel>();
+}
+
 class HouseAdTest : public ShellTest {
  protected:
   HouseAdTest() {
-    using namespace Quorvane;
-    auto& container = Shared::Models::Container::instance();
-    container.RegisterSingleton<Shared::Models::RemoteConfigBase, Vessaros::Models::RemoteConfigModel>();
-    container.RegisterSingleton<Vessaros::Models::RemoteConfigModel, Vessaros::Models::RemoteConfigModel>();
+    RegistraConfigurazione();
     auto* g = engine::GameObject::CreateUI("HouseAd");
     g->SetActive(false);
     ad = &g->AddComponent<MenuHouseAd>();
@@ -124,10 +130,7 @@ TEST_F(HouseAdTest, ClosingRunsTheCallbackAndLeavesNoOpenPanelSoTheBackKeyWorks)
 class AuthoredHouseAdTest : public ShellTest {
  protected:
   AuthoredHouseAdTest() {
-    using namespace Quorvane;
-    auto& container = Shared::Models::Container::instance();
-    container.RegisterSingleton<Shared::Models::RemoteConfigBase, Vessaros::Models::RemoteConfigModel>();
-    container.RegisterSingleton<Vessaros::Models::RemoteConfigModel, Vessaros::Models::RemoteConfigModel>();
+    RegistraConfigurazione();
     ad = dynamic_cast<MenuHouseAd*>(c->controllerMenu->menuHouseAd.get());
   }
   // The image of the block that holds `player`.
@@ -143,12 +146,6 @@ class AuthoredHouseAdTest : public ShellTest {
     int64_t indice = 0;
     if (d && d->Seek(n, &errore)) d->Next(px, indice, &errore);
     return px;
-  }
-  static double Distanza(const std::vector<engine::Color32>& a, const std::vector<engine::Color32>& b) {
-    if (a.empty() || a.size() != b.size()) return 1e9;
-    double somma = 0;
-    for (size_t i = 0; i < a.size(); ++i) somma += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b);
-    return somma / static_cast<double>(a.size());
   }
   void Chiudi() {
     ad->closeButton->SetActive(true);
@@ -187,8 +184,8 @@ TEST_F(AuthoredHouseAdTest, TheNextOpeningResumesAtTheFrameOfTheLastCloseWhichev
   EXPECT_LT(f, chiuso + 5);
   ASSERT_EQ(Immagine(calmirto)->texture, calmirto->texture());
   const auto& mostrato = calmirto->texture()->pixels();
-  EXPECT_LT(Distanza(mostrato, Fotogramma("Promozione/VideoCalmirto", f)), 4) << "Calmirto's frame " << f;
-  EXPECT_GT(Distanza(mostrato, Fotogramma("Promozione/VideoNembrio", f)), 20) << "not Nembrio's";
+  EXPECT_LT(testclips::MeanDifference(mostrato, Fotogramma("Promozione/VideoCalmirto", f)), 4) << "Calmirto's frame " << f;
+  EXPECT_GT(testclips::MeanDifference(mostrato, Fotogramma("Promozione/VideoNembrio", f)), 20) << "not Nembrio's";
   Chiudi();
 
   // Switched off, every opening is the first app's, and it too resumes where it was closed.

@@ -1,0 +1,110 @@
+#pragma once
+// Internal: the frame rasteriser every back end draws with (a window shows its picture, a headless
+// run reads it), so a screenshot holds the pixels a player sees.
+//
+// Images are 32-bit RGBA (r in the lowest byte), top row first. A target holds colour with alpha
+// premultiplied, as blending over it leaves it; texture copies are premultiplied at upload.
+// Triangles are filled by pixel centre with a top-left rule, so two triangles sharing an edge
+// never draw a pixel twice; colour and texture coordinates are interpolated linearly; textures
+// are sampled bilinearly (nearest for point-filtered ones) and clamped at their edges. Only
+// integer and single-thread float arithmetic is used: the same input gives the same bytes.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine::render_detail {
+
+struct RasterImage {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  void Resize(int width, int height);
+};
+
+struct RasterTexture {
+  int w = 0, h = 0;
+  bool point = false;
+  std::vector<uint32_t> px;  // premultiplied, (w + 2) x (h + 2): the edges repeated around
+  // Copies straight-alpha pixels (a Texture's CPU copy, bottom row first, or a target's image,
+  // top row first), premultiplying them.
+  void Upload(const uint32_t* pixels, int width, int height, bool bottomRowFirst);
+};
+
+class Rasterizer {
+ public:
+  void SetTarget(RasterImage* target);
+  RasterImage* target() const { return target_; }
+  // Draws only the rows of stripe `index` of `count`: rows in blocks of 16, dealt in turn. The
+  // stripes of one draw, drawn apart (on other threads), give the bytes the whole draw gives.
+  void SetStripe(int index, int count);
+  // Later draws are clipped to r (target pixels, y down), or to the whole target with null.
+  void SetClip(const DrawList::ClipRect* r);
+  // Writes the colour (straight RGBA, as given) over a rectangle, or the whole target; no blending.
+  void Fill(const DrawList::ClipRect* r, uint32_t rgba);
+  // Blends triangles (three indices each) over the target.
+  void DrawTriangles(const DrawList::Vertex* v, const int* idx, int indexCount, const RasterTexture* tex);
+  // Stretches src over the whole target, bilinearly, replacing what was there.
+  void Stretch(const RasterImage& src);
+
+ private:
+  void Triangle(const DrawList::Vertex& a, const DrawList::Vertex& b, const DrawList::Vertex& c,
+                const RasterTexture* tex);
+  // An axis-aligned quad of one colour (two triangles 0 1 2, 0 2 3): covers whole pixels and
+  // copies texels one to one when its size matches theirs, so text and unscaled pictures stay
+  // sharp wherever they stand. False when the six indices are not such a quad.
+  bool Rect(const DrawList::Vertex* v, const int* ix, const RasterTexture* tex);
+
+ public:
+  // One sample position of a stretched copy, along one axis.
+  struct Tap {
+    int i0, i1;     // texel index (row or column) of the two samples
+    uint32_t f;     // weight of the second, 0..256
+  };
+
+ private:
+  // Sample positions along one axis of a stretched copy of n pixels over `count` texels from
+  // `first` (reversed when mirrored), clamped to those texels: those of pixels from..to-1.
+  static void Taps(std::vector<Tap>& out, int n, int from, int to, int first, int count, bool mirrored, bool point);
+  std::vector<Tap> cols_, rows_;
+  std::vector<uint64_t> weights_;  // each column tap's f, in four 16-bit lanes
+  std::vector<uint32_t> row_;   // one row of samples
+  std::vector<uint32_t> down_;  // one row of texels blended between two rows
+  bool Mine(int y) const { return stripes_ == 1 || ((y >> 4) % stripes_) == stripe_; }
+  RasterImage* target_ = nullptr;
+  int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // clip, exclusive max
+  int stripe_ = 0, stripes_ = 1;
+};
+
+// Threads that run one job on every stripe at once, the caller taking stripe 0. Started once; a
+// run allocates nothing.
+class RasterThreads {
+ public:
+  // `count` stripes in all (the caller and count - 1 threads); 1 runs everything on the caller.
+  explicit RasterThreads(int count);
+  ~RasterThreads();
+  RasterThreads(const RasterThreads&) = delete;
+  RasterThreads& operator=(const RasterThreads&) = delete;
+  int count() const { return count_; }
+  // Calls job(context, stripe) for every stripe and returns once all have returned.
+  void Run(void (*job)(void*, int), void* context);
+  // The stripe count a back end uses: LUDO_RENDER_THREADS when set (1..16), else up to 4 of
+  // the machine's cores.
+  static int DefaultCount();
+
+ private:
+  void Work(int stripe);
+  int count_ = 1;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  uint64_t generation_ = 0;
+  int pending_ = 0;
+  bool stop_ = false;
+  void (*job_)(void*, int) = nullptr;
+  void* context_ = nullptr;
+};
+
+}  // namespace engine::render_detail
