@@ -18,12 +18,13 @@ AnimSystem::AnimSystem() {
 }
 
 void AnimSystem::Tick() {
-  // Players may disable or destroy each other from events: walk handles, not pointers.
-  std::vector<Ref<Animator>> a(animators.begin(), animators.end());
-  for (auto& r : a)
+  // Players may disable or destroy each other from events: walk handles, not pointers. The
+  // handles live in buffers kept between frames, so a steady frame allocates nothing.
+  tickAnimators_.assign(animators.begin(), animators.end());
+  for (auto& r : tickAnimators_)
     if (Animator* p = r.get()) p->EngineTick();
-  std::vector<Ref<Animation>> b(animations.begin(), animations.end());
-  for (auto& r : b)
+  tickAnimations_.assign(animations.begin(), animations.end());
+  for (auto& r : tickAnimations_)
     if (Animation* p = r.get()) p->EngineTick();
 }
 

@@ -3,6 +3,8 @@
 // the Phase::Animation hook.
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
 class Animation;
@@ -15,6 +17,10 @@ struct AnimSystem {
   std::vector<Animator*> animators;
   std::vector<Animation*> animations;
   void Tick();
+
+ private:
+  std::vector<Ref<Animator>> tickAnimators_;    // the players of the running tick
+  std::vector<Ref<Animation>> tickAnimations_;
 };
 
 AnimSystem& System();

@@ -190,10 +190,11 @@ void UISystem::BuildBatches() {
     int depth = 0;
     Visit(c->transform(), batchCount_ - 1, nullptr, 1.0f, depth);
   }
-  // Render order of the roots: screen canvases first by sorting, then the others.
+  // Render order of the roots: screen canvases first by sorting, then the others. The sequence
+  // makes the order total, so a plain sort (which needs no buffer) keeps ties in visiting order.
   order_.clear();
   for (size_t i = 0; i < batchCount_; ++i) order_.push_back(&batches_[i]);
-  std::stable_sort(order_.begin(), order_.end(), [](const CanvasBatch* a, const CanvasBatch* b) {
+  std::sort(order_.begin(), order_.end(), [](const CanvasBatch* a, const CanvasBatch* b) {
     if (a->sortLayerValue != b->sortLayerValue) return a->sortLayerValue < b->sortLayerValue;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->sequence < b->sequence;

@@ -80,4 +80,15 @@ class RossoACaso {
   bool giu_ = false;
 };
 
+// Red steers at random (a RossoACaso) until `fine` holds (true) or `secondi` pass (false); its
+// finger is lifted after.
+template <class Fine>
+bool RossoACasoFinche(engine::TestHarness& h, unsigned seme, Fine fine, double secondi, int ogni = 18) {
+  RossoACaso rosso(h, seme, ogni);
+  return h.RunUntil([&] {
+    rosso();
+    return fine();
+  }, secondi);
+}
+
 }  // namespace sterzotest

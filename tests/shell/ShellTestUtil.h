@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "PeltoFramework/Base/ThreadUtil.h"
+#include "PeltoFramework/Tween/PeltoTween.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -85,6 +86,16 @@ class ShellTest : public ::testing::Test {
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_FALSE(c->scenaAttiva);
     EXPECT_FALSE(c->cooldown->isPlaying) << "no countdown was asked for";
+  }
+
+  // After games that ended and closed: once the menu's own pulses are over, no more tweens run
+  // than `tweenPrima` (PeltoTween::Instance()->tweenAttivi before the first game), and nothing was
+  // logged as an error or a warning.
+  void VerificaNienteRimasto(int tweenPrima) {
+    h.RunFor(1);
+    EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
+    EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
+    EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
   }
 
   // A copy of the entry's real template, damaged by `guasta` before it comes alive (it is made

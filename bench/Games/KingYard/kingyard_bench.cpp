@@ -58,9 +58,16 @@ void BM_PassoCPUTuttoBloccato(benchmark::State& state) {
   gabbia->AddComponent<engine::CircleCollider2D>().radius = 1.5f;
   h.Step();
   PersonaggioCPU& cpu = *blu.scriptCPU;
+  // Chasing a point up the yard while heading down: the counter-clockwise sweep ends nearly
+  // opposite the way wanted, so the clockwise one runs too (1 + 16 + 16 casts).
+  cpu.CambiaStato(PersonaggioCPU::Stato::Chase);
+  cpu.targetChase = {};
+  const engine::Vector2 voluta{0, 1};
   double secondi = 0;
   long long casts = 0;
   for (auto _ : state) {
+    cpu.posizioneChase = engine::Vector2(2, 10) + voluta * 5.0f;
+    cpu.direzioneAttuale = voluta * -1.0f;
     cpu.timerFrequenzaAggiornamento = 1;  // this step recomputes
     const long long prima = cpu.circleCastFatti;
     const auto inizio = std::chrono::steady_clock::now();
@@ -70,6 +77,7 @@ void BM_PassoCPUTuttoBloccato(benchmark::State& state) {
   }
   state.counters["share_of_60fps_frame"] = secondi / static_cast<double>(state.iterations()) * 60.0;
   state.counters["circle_casts"] = static_cast<double>(casts);
+  if (casts != 33) state.SkipWithError("the walled-in step did not sweep both ways");
 }
 
 }  // namespace

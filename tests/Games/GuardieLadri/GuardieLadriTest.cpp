@@ -585,14 +585,7 @@ TEST_F(GuardieLadriTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithAClean
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d, 15), nullptr) << Registro();
     ASSERT_TRUE(AttendiMatch());  // the countdown's cover takes no finger
-    bool finito = false;
-    {
-      RossoACaso rosso(h, 11 + static_cast<unsigned>(d));
-      finito = h.RunUntil([&] {
-        rosso();
-        return g->vinto;
-      }, 240);
-    }
+    const bool finito = RossoACasoFinche(h, 11 + static_cast<unsigned>(d), [&] { return g->vinto; }, 240);
     ASSERT_TRUE(finito) << "red " << g->punteggioRosso << " blue " << g->punteggioBlu << " match " << g->match;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_FALSE(c->scenaAttiva);
@@ -600,10 +593,7 @@ TEST_F(GuardieLadriTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithAClean
     EXPECT_TRUE(engine::FindObjectsOfType<JoystickMobile>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);  // the menu's own pulses end
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerGuardieLadri>;

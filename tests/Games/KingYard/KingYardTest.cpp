@@ -459,24 +459,14 @@ TEST_F(KingYardTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog)
     Premi(h, 0, kCentroRosso, {0, 1});
     h.RunFor(2.8);
     Lascia(h, 0);
-    bool finito = false;
-    {
-      RossoACaso rosso(h, 5 + static_cast<unsigned>(d));
-      finito = h.RunUntil([&] {
-        rosso();
-        return k->vinto;
-      }, 300);
-    }
+    const bool finito = RossoACasoFinche(h, 5 + static_cast<unsigned>(d), [&] { return k->vinto; }, 300);
     ASSERT_TRUE(finito) << "red " << k->punteggioRosso << " blue " << k->punteggioBlu;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_TRUE(engine::FindObjectsOfType<GiocatoreKingYard>(true).empty());
     EXPECT_TRUE(engine::FindObjectsOfType<TelecameraFollow>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerKingYard>;

@@ -393,10 +393,7 @@ TEST_F(PinguiniTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog)
     EXPECT_TRUE(engine::FindObjectsOfType<PescePinguni>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerPinguini>;

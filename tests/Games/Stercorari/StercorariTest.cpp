@@ -290,24 +290,14 @@ TEST_F(StercorariTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLo
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
     ASSERT_TRUE(AttendiPartita());  // the countdown's cover takes no finger
-    bool finito = false;
-    {
-      RossoACaso rosso(h, 21 + static_cast<unsigned>(d), 24);
-      finito = h.RunUntil([&] {
-        rosso();
-        return k->vinto;
-      }, 400);
-    }
+    const bool finito = RossoACasoFinche(h, 21 + static_cast<unsigned>(d), [&] { return k->vinto; }, 400, 24);
     ASSERT_TRUE(finito) << "red " << k->punteggioRosso << " blue " << k->punteggioBlu;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_TRUE(engine::FindObjectsOfType<Stercorario>(true).empty());
     EXPECT_TRUE(engine::FindObjectsOfType<CoccinellaBumper>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerStercorari>;
