@@ -17,11 +17,13 @@
 #include "PeltoFramework/Tween/PoolSystem.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Tocco/Joystick.h"
+#include "toolkit/Tocco/Touchable.h"
 
 using namespace shelltest;
 namespace tank = Quorvane::Vessaros::Tank;
@@ -161,6 +163,12 @@ TEST_F(TankTest, EveryStickReadsAFullDeflectionEveryWay) {
       const float a = engine::Math::PI * static_cast<float>(k) / 4;
       const Vector2 verso{std::cos(a), std::sin(a)};
       SCOPED_TRACE(std::to_string(i) + " way " + std::to_string(k));
+      // Whatever the stick's touch rays can meet under the finger is the stick's own pad.
+      const Touchable& pad = *leve[i]->GetComponent<Touchable>();
+      const Vector2 dito = Px(Pos(*leve[i]) + verso);
+      for (const auto& colpo : engine::Physics2D::GetRayIntersectionAll(
+               TelecameraGioco()->ScreenPointToRay({dito.x, dito.y, 0}), pad.lunghezzaRaycast, pad.layerMask.value))
+        EXPECT_EQ(&colpo.collider->gameObject(), &pad.gameObject()) << colpo.collider->gameObject().name;
       Premi(i, *leve[i], verso);
       h.Step();
       EXPECT_NEAR(leve[i]->direzione.x, verso.x, 0.03f);
