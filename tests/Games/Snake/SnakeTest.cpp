@@ -206,6 +206,25 @@ TEST_F(SnakeTest, TheResetWaitFollowsBluesLength) {
   }
 }
 
+TEST_F(SnakeTest, TheClockTicksOnceASecondOfPlayOnly) {
+  ASSERT_NE(Avvia(false), nullptr) << Registro();
+  ASSERT_TRUE(AttendiInizio());
+  Metti(Blu(), {3, 4.5f}, {0, -1});  // out of red's way
+  auto scatti = [&](double secondi) {
+    int n = 0;
+    bool prima = g->tic;
+    h.RunUntil([&] {
+      n += g->tic != prima;
+      prima = g->tic;
+      return false;
+    }, secondi);
+    return n;
+  };
+  EXPECT_EQ(scatti(3.1), 3);
+  g->canTap = false;
+  EXPECT_EQ(scatti(1.5), 0) << "no tick between rounds";
+}
+
 TEST_F(SnakeTest, WrapTable) {
   ASSERT_NE(Avvia(false), nullptr) << Registro();
   ASSERT_TRUE(AttendiInizio());

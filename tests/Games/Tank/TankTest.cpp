@@ -15,6 +15,7 @@
 #include "Games/Tank/ProiettileTank.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
 #include "PeltoFramework/Tween/PoolSystem.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -201,6 +202,24 @@ TEST_F(TankTest, FiringFollowsTheHoldOfTheAimingStick) {
   Premi(1, *Rosso().joystickSparo, {0, 1});
   EXPECT_TRUE(TempiSpari(PoolRosso(), 1.2).empty());
   Lascia(1);
+}
+
+TEST_F(TankTest, TheEngineSoundFollowsTheSpeed) {
+  ASSERT_NE(Avvia(false), nullptr) << Registro();
+  ASSERT_TRUE(AttendiInizio());
+  Metti(Rosso(), {-4.3f, -4.5f}, 0);
+  const engine::AudioSource& motore = *Rosso().motore;
+  EXPECT_NEAR(motore.volume(), 0, 1e-3f);
+  Premi(0, *Rosso().joystick, {0, 1});
+  h.RunFor(1.0);
+  const float v = Corpo(Rosso()).velocity().magnitude();
+  ASSERT_GT(v, 3);
+  // Driving at full speed the volume has moved most of the way to speed x modificatoreVolumeMotore.
+  EXPECT_GT(motore.volume(), 0.6f * v * Rosso().modificatoreVolumeMotore);
+  EXPECT_LE(motore.volume(), v * Rosso().modificatoreVolumeMotore + 1e-3f);
+  EXPECT_GT(motore.pitch(), 1.0f);
+  EXPECT_NEAR(Blu().motore->volume(), 0, 1e-3f) << "blue stands still";
+  Lascia(0);
 }
 
 TEST_F(TankTest, HitTable) {
