@@ -9,9 +9,9 @@
 // A goal stops the ball and takes the input away for a second of real time, counts, then (unless
 // it was the golden goal) puts the ball and both teams back and restarts after another second.
 // Against the computer every blue footballer runs by itself (at every physics step, as the sticks
-// push) at a point just above the ball, so
-// that running into it sends it down, with an input as long as its strength (the score-driven
-// strength of the base). The game reports its result itself, once, to the shell.
+// push) at a point just above the ball, so that running into it sends it down, with an input as
+// long as its strength (the score-driven strength of the base). The game reports its result
+// itself, once, to the shell.
 //
 // The template (Resources/16_CALCIO.json) authors the pitch, its walls and posts ("Muro"), the two
 // goal triggers ("Porta"), the ball, the clock's text, the two teams of three (one sub-template
