@@ -43,6 +43,16 @@ std::string ControllerCrabbyVolley::ErroreTemplate() const {
   if (scriptPalla->altezzaMassimaPalla == 0) return "scriptPalla.altezzaMassimaPalla must not be 0";
   if (granchioRosso->giocatore != Giocatore::ROSSO || granchioBlu->giocatore != Giocatore::BLU)
     return "granchioRosso must be red's crab and granchioBlu blue's";
+  // The computer's crab moves only at a strength (halved now and then) above its threshold: one
+  // drawn below it could never walk to a serve in its half, and the game would wait for ever.
+  const float minimo = 2 * granchioBlu->sogliaMovimento;
+  const std::pair<const char*, float> intervalli[] = {{"intervalloDifficoltaEasy", intervalloDifficoltaEasy.x},
+                                                      {"intervalloDifficoltaMedium", intervalloDifficoltaMedium.x},
+                                                      {"intervalloDifficoltaHard", intervalloDifficoltaHard.x}};
+  for (const auto& [nome, x] : intervalli)
+    if (!(x > minimo))
+      return std::string(nome) + "'s minimum must be above twice granchioBlu.sogliaMovimento (" + std::to_string(minimo) +
+             "), found " + std::to_string(x);
   return {};
 }
 

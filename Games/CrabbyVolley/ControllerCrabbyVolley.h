@@ -18,8 +18,9 @@
 // of the flight's curve (each handle above its end, which sets the arc's height), the touch areas,
 // the umbrella and palms that leave at the start, the wave shown after a point, the curves and the
 // sounds. A template with a missing piece, a first flight quicker than 0.7 s (`velocitaPalla`) or a
-// ball with no height (`altezzaMassimaPalla` 0, which the shadow divides by) is refused with an
-// error naming the field, and the game closes.
+// ball with no height (`altezzaMassimaPalla` 0, which the shadow divides by), or a setting whose
+// weakest strength, halved, would leave blue's crab standing (it could never serve), is refused
+// with an error naming the field, and the game closes.
 #include <memory>
 #include <string>
 #include <vector>

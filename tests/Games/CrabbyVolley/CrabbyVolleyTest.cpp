@@ -390,6 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGuasto{"NoBlueCrab", [](ControllerCrabbyVolley& k) { k.granchioBlu = {}; }, "granchioBlu is missing"},
         CasoGuasto{"CrabsSwapped", [](ControllerCrabbyVolley& k) { std::swap(k.granchioRosso, k.granchioBlu); },
                    "granchioRosso must be red's crab and granchioBlu blue's"},
+        CasoGuasto{"ComputerTooWeakToServe", [](ControllerCrabbyVolley& k) { k.intervalloDifficoltaMedium = {0.15f, 0.5f}; },
+                   "intervalloDifficoltaMedium's minimum must be above twice granchioBlu.sogliaMovimento (0.200000), found 0.150000"},
         CasoGuasto{"NoLandingHandle", [](ControllerCrabbyVolley& k) { k.manigliaArrivo = {}; }, "manigliaArrivo is missing"}),
     [](const ::testing::TestParamInfo<CasoGuasto>& i) { return std::string(i.param.nome); });
 
