@@ -5,166 +5,200 @@
 #include "Games/Minigolf/PistaMinigolf.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
 #include "PeltoFramework/Tween/VFXManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "shell/Controller/Controller.h"
+#include "toolkit/Interfaccia/Transizione.h"
 #include "toolkit/Tocco/Tocco.h"
+#include "toolkit/Tocco/Touchable.h"
 
 namespace Quorvane::Vessaros::Minigolf {
 
 namespace {
-Giocatore Altro(Giocatore g) { return g == Giocatore::ROSSO ? Giocatore::BLU : Giocatore::ROSSO; }
+
+constexpr float kDragFrenata = 10;     // the ball's drag at the end of the braking
+constexpr float kVelocitaFerma = 0.2f;  // units/s: a rolling ball this slow has stopped by itself
+constexpr float kAttesaFerma = 0.5f;    // s of standing still that start the braking
+
+engine::Vector2 XY(const engine::Vector3& v) { return {v.x, v.y}; }
+
+void AttivaTouchable(Touchable* t, bool on) {
+  if (!t) return;
+  if (!on) t->DistruggiTuttiTocchi();
+  t->SetEnabled(on);
+}
+
 }  // namespace
 
 std::string ControllerMinigolf::ErroreTemplate() const {
   if (punteggioPerVincere < 1) return "punteggioPerVincere must be at least 1, found " + std::to_string(punteggioPerVincere);
-  if (listaPiste.empty()) return "listaPiste is empty";
+  if (listaPiste.empty()) return "listaPiste holds no course";
   for (size_t i = 0; i < listaPiste.size(); ++i) {
-    if (!listaPiste[i]) return "listaPiste[" + std::to_string(i) + "] is missing";
-    if (!listaPiste[i]->posizioneLancioCpuPerfetto)
-      return "listaPiste[" + std::to_string(i) + "].posizioneLancioCpuPerfetto is missing";
+    const std::string n = "listaPiste[" + std::to_string(i) + "]";
+    if (!listaPiste[i]) return n + " is missing";
+    if (!listaPiste[i]->posizioneLancioCpuPerfetto) return n + ".posizioneLancioCpuPerfetto is missing";
+    for (const auto& o : listaPiste[i]->listaOstacoli)
+      if (!o) return n + ".listaOstacoli has an empty entry";
   }
-  if (!touchablePallina || !touchableSfondo) return "touchablePallina and touchableSfondo are needed";
+  if (!touchablePallina) return "touchablePallina is missing";
+  if (!touchableSfondo) return "touchableSfondo is missing";
   if (!lineaTraiettoria) return "lineaTraiettoria is missing";
-  if (!pallinaTrans || !pallinaRigid) return "pallinaTrans and pallinaRigid are needed";
+  if (!pallinaTrans) return "pallinaTrans is missing";
+  if (!pallinaRigid) return "pallinaRigid is missing";
+  if (!sfondoCampo) return "sfondoCampo is missing";
   if (!buca) return "buca is missing";
-  if (!posizioneGiocatoreBlu || !posizioneGiocatoreRosso) return "posizioneGiocatoreBlu and posizioneGiocatoreRosso are needed";
-  if (!(potenzaMinima > 0)) return "potenzaMinima must be above 0, found " + std::to_string(potenzaMinima);
-  for (const auto& [nome, v] : {std::pair<const char*, float>{"potenzaMassima", potenzaMassima},
-                                {"potenzaMassimaCPUEasy", potenzaMassimaCPUEasy},
-                                {"potenzaMassimaCPUMedium", potenzaMassimaCPUMedium},
-                                {"potenzaMassimaCPUHard", potenzaMassimaCPUHard}})
-    if (!(v >= potenzaMinima)) return std::string(nome) + " must be at least potenzaMinima";
+  if (!posizioneGiocatoreRosso) return "posizioneGiocatoreRosso is missing";
+  if (!posizioneGiocatoreBlu) return "posizioneGiocatoreBlu is missing";
+  if (!bordoSelezionato) return "bordoSelezionato is missing";
   if (!(modificatorePotenza > 0)) return "modificatorePotenza must be above 0";
+  if (!(potenzaMinima > 0)) return "potenzaMinima must be above 0";
+  const std::pair<const char*, float> massimi[] = {{"potenzaMassima", potenzaMassima},
+                                                   {"potenzaMassimaCPUEasy", potenzaMassimaCPUEasy},
+                                                   {"potenzaMassimaCPUMedium", potenzaMassimaCPUMedium},
+                                                   {"potenzaMassimaCPUHard", potenzaMassimaCPUHard}};
+  for (const auto& [nome, v] : massimi)
+    if (!(v >= potenzaMinima)) return std::string(nome) + " must be at least potenzaMinima";
+  if (rimbalziPrimaDiFermarsi < 0) return "rimbalziPrimaDiFermarsi must not be negative";
+  if (!(tempoFrenata > 0)) return "tempoFrenata must be above 0";
   return {};
 }
 
 void ControllerMinigolf::Awake() {
   if (RifiutaTemplate("ControllerMinigolf", ErroreTemplate())) return;
   ControllerLivello::Awake();
-  turno = engine::Random::value() < 0.5f ? Giocatore::BLU : Giocatore::ROSSO;
-  turnoIniziale = Altro(turno);
-  RandomizerNonRipete r(0, static_cast<int>(listaPiste.size()));
-  r.SetNumeroComeGiaEstratto(0);
-  randomizzatorePiste = r;
+  AttivaTouchable(touchablePallina.get(), false);
+  AttivaTouchable(touchableSfondo.get(), false);
+  lineaTraiettoria->gameObject().SetActive(false);
+  bordoSelezionato->gameObject().SetActive(false);
+  for (const auto& p : listaPiste)
+    for (const auto& o : p->listaOstacoli) o->gameObject().SetActive(false);
   pistaCorrente = 0;
-  for (size_t i = 0; i < listaPiste.size(); ++i)
-    if (i != 0) listaPiste[i]->Esci();
   listaPiste[0]->Entra();
-  if (engine::LineRenderer* l = lineaTraiettoria.get()) l->gameObject().SetActive(false);
-  if (Transizione* b = bordoSelezionato.get()) b->gameObject().SetActive(false);
-  BloccaPalla();
+  turno = engine::Random::value() < 0.5f ? Giocatore::BLU : Giocatore::ROSSO;
+  turnoIniziale = MetodiStaticiCorbettoGames::Inverso(turno);
   CambiaTurno();
+  randomizzatorePiste = std::make_shared<RandomizerNonRipete>(0, static_cast<int>(listaPiste.size()));
+  if (listaPiste.size() > 1) randomizzatorePiste->SetNumeroComeGiaEstratto(0);
 }
 
-void ControllerMinigolf::Scala(float s, float tempo, bool backOut) {
-  for (engine::GameObject* g : {pallinaTrans ? &pallinaTrans->gameObject() : nullptr, buca.get()})
-    if (g) {
-      Tween::Ptr t = PeltoTween::Scala(g, s, tempo);
-      if (backOut) t->SetCurvaAnimazione(TipoCurvaAnimazione::BackOut);
-    }
+PistaMinigolf* ControllerMinigolf::Pista() const {
+  if (pistaCorrente < 0 || pistaCorrente >= static_cast<int>(listaPiste.size())) return nullptr;
+  return listaPiste[static_cast<size_t>(pistaCorrente)].get();
 }
+
+// ---- turns ----
 
 void ControllerMinigolf::CambiaTurno() {
   if (!TemplateAccettato() || isCambiandoTurno || vinto) return;
-  StartCoroutine(CambiaTurnoRoutine());
+  isCambiandoTurno = true;
+  StartCoroutine(RoutineCambiaTurno());
 }
 
-engine::Routine ControllerMinigolf::CambiaTurnoRoutine() {
-  isCambiandoTurno = true;
+engine::Routine ControllerMinigolf::RoutineCambiaTurno() {
   rimbalzi = 0;
-  turno = Altro(turno);
+  turno = MetodiStaticiCorbettoGames::Inverso(turno);
   numeroTurno = numeroTurno + 1;
   if (numeroTurno >= 2 && numeroTurno % 2 == 0) CambiaPista();
-  if (Controller::IsCreato()) {
-    Controller::Instance()->Turno(turno);
-    if (engine::SpriteRenderer* s = sfondoCampo.get())
-      PeltoTween::Colore(s, Controller::Instance()->PrendiColoreGiocatore(turno), 0.35f);
+  if (Controller* c = controller.get()) {
+    c->Turno(turno);
+    PeltoTween::Colore(sfondoCampo.get(), c->PrendiColoreGiocatore(turno), 0.35f)->SetOwner(this);
   }
-  Scala(0, 0.25f, false);
+  PeltoTween::Scala(&pallinaTrans->gameObject(), 0, 0.25f)->SetOwner(this);
+  PeltoTween::Scala(buca.get(), 0, 0.25f)->SetOwner(this);
   BloccaPalla();
   co_await engine::WaitForSecondsRealtime{0.5f};
+
   PosizionaBucaPalla();
-  Scala(1, 0.2f, true);
+  PeltoTween::Scala(&pallinaTrans->gameObject(), 1, 0.2f)->SetCurvaAnimazione(TipoCurvaAnimazione::BackOut)->SetOwner(this);
+  PeltoTween::Scala(buca.get(), 1, 0.2f)->SetCurvaAnimazione(TipoCurvaAnimazione::BackOut)->SetOwner(this);
   co_await engine::WaitForSecondsRealtime{0.2f};
+
   SbloccaPalla();
-  if (CPU && turno == Giocatore::BLU) {
+  if (TurnoCPU()) {
     co_await engine::WaitForSecondsRealtime{numeroTurno == 0 ? 1.8f : 1.0f};
+    // Never before the countdown has ended.
+    co_await engine::WaitUntil{[this] { return static_cast<bool>(inizializzato); }};
     if (pistaCorrente == 5) co_await engine::WaitForSecondsRealtime{0.2f};
-    PistaMinigolf* p = listaPiste[static_cast<size_t>(pistaCorrente)].get();
-    Lancia(p->posizioneLancioCpuPerfetto->position() + VettoreDifficolta());
+    isCambiandoTurno = false;
+    if (PistaMinigolf* p = Pista()) Lancia(p->posizioneLancioCpuPerfetto->position() + VettoreDifficolta());
   } else {
-    touchablePallina->SetEnabled(true);
-    touchableSfondo->SetEnabled(true);
+    AttivaTouchable(touchablePallina.get(), true);
+    AttivaTouchable(touchableSfondo.get(), true);
     if (numeroTurno >= 1) canTap = true;
+    isCambiandoTurno = false;
   }
-  isCambiandoTurno = false;
 }
 
 void ControllerMinigolf::PosizionaBucaPalla() {
   BloccaPalla();
-  engine::Transform* tira = turno == Giocatore::ROSSO ? posizioneGiocatoreRosso.get() : posizioneGiocatoreBlu.get();
-  engine::Transform* altro = turno == Giocatore::ROSSO ? posizioneGiocatoreBlu.get() : posizioneGiocatoreRosso.get();
-  const engine::Vector3 p = tira->position();
-  pallinaRigid->SetPosition({p.x, p.y});
-  pallinaTrans->SetPosition({p.x, p.y, pallinaTrans->position().z});
-  const engine::Vector3 q = altro->position();
-  buca->transform().SetPosition({q.x, q.y, buca->transform().position().z});
-  touchableSfondo->transform().SetPosition({p.x, p.y, touchableSfondo->transform().position().z});
+  const bool rosso = turno == Giocatore::ROSSO;
+  const engine::Vector3 pallina = (rosso ? posizioneGiocatoreRosso : posizioneGiocatoreBlu)->position();
+  const engine::Vector3 foro = (rosso ? posizioneGiocatoreBlu : posizioneGiocatoreRosso)->position();
+  pallinaRigid->SetPosition(XY(pallina));
+  pallinaTrans->SetPosition({pallina.x, pallina.y, pallinaTrans->position().z});
+  buca->transform().SetPosition({foro.x, foro.y, buca->transform().position().z});
+  // The background area lies behind the shooter's ball, turned to face the shooter.
+  engine::Transform& sfondo = touchableSfondo->transform();
+  sfondo.SetPosition({pallina.x, pallina.y, sfondo.position().z});
+  sfondo.SetLocalEulerAngles({0, 0, rosso ? 0.0f : 180.0f});
 }
 
-void ControllerMinigolf::BloccaPalla() {
-  if (engine::Rigidbody2D* rb = pallinaRigid.get()) {
-    rb->SetVelocity({0, 0});
-    rb->SetAngularVelocity(0);
-    rb->bodyType = engine::RigidbodyType2D::Kinematic;
-  }
+void ControllerMinigolf::CambiaPista() {
+  if (PistaMinigolf* p = Pista()) p->Esci();
+  if (randomizzatorePiste) pistaCorrente = randomizzatorePiste->Estrai();
+  if (PistaMinigolf* p = Pista()) p->Entra();
 }
 
-void ControllerMinigolf::SbloccaPalla() {
-  if (engine::Rigidbody2D* rb = pallinaRigid.get()) rb->bodyType = engine::RigidbodyType2D::Dynamic;
-}
+// ---- aiming ----
 
-void ControllerMinigolf::PrendiPallina(Tocco*) {
-  if (!TemplateAccettato() || !canTap || pallinaPresa || isCambiandoTurno || run_.inVolo) return;
-  if (CPU && turno == Giocatore::BLU) return;
+void ControllerMinigolf::PrendiPallina(Tocco* tocco) {
+  if (!TemplateAccettato() || !tocco || !canTap || pallinaPresa || vinto || isCambiandoTurno || TurnoCPU() || run_.inVolo)
+    return;
   pallinaPresa = true;
-  run_.primoMovimento = true;
-  // The ball's own touch area goes off with the shot (Lancia), not inside its own press: switched
-  // off from its press call it keeps that press as a live touch and refuses the next one.
+  run_.dito = tocco->fingerId;
+  run_.lineaMostrata = false;
+  AttivaTouchable(touchablePallina.get(), false);
   lineaTraiettoria->startWidth = 0;
 }
 
-void ControllerMinigolf::MuoviDito(Tocco* t) {
-  if (!TemplateAccettato() || !pallinaPresa || !t) return;
-  engine::LineRenderer* l = lineaTraiettoria.get();
-  if (run_.primoMovimento) {
-    run_.primoMovimento = false;
-    engine::Ref<engine::LineRenderer> ref(l);
-    PeltoTween::Valore(&l->gameObject(), 0.0f, 2.0f, 0.1f)->SetOnUpdate([ref](float v) {
-      if (engine::LineRenderer* x = ref.get()) x->startWidth = v;
-    });
-    l->gameObject().SetActive(true);
+void ControllerMinigolf::MuoviDito(Tocco* tocco) {
+  if (!TemplateAccettato() || !tocco || !pallinaPresa || tocco->fingerId != run_.dito) return;
+  engine::LineRenderer* linea = lineaTraiettoria.get();
+  if (!run_.lineaMostrata) {
+    run_.lineaMostrata = true;
+    engine::Ref<engine::LineRenderer> ref = lineaTraiettoria;
+    PeltoTween::Valore(&linea->gameObject(), 0.0f, 2.0f, 0.1f)
+        ->SetOnUpdate([ref](float v) {
+          if (engine::LineRenderer* l = ref.get()) l->startWidth = v;
+        })
+        ->SetOwner(this);
+    linea->gameObject().SetActive(true);
   }
-  if (Transizione* b = bordoSelezionato.get(); b && !b->gameObject().activeSelf()) {
-    b->gameObject().SetActive(true);
-    b->Appari();
+  if (!bordoSelezionato->gameObject().activeSelf()) {
+    bordoSelezionato->gameObject().SetActive(true);
+    bordoSelezionato->Appari();
   }
-  const engine::Vector3 palla = pallinaTrans->position();
-  l->SetPositionCount(2);
-  l->SetPosition(0, {palla.x, palla.y, -3});
-  l->SetPosition(1, {t->posizioneWorld.x, t->posizioneWorld.y, -3});
+  const engine::Vector3 p = pallinaTrans->position();
+  linea->SetPositionCount(2);
+  linea->SetPosition(0, {p.x, p.y, -3});
+  linea->SetPosition(1, {tocco->posizioneWorld.x, tocco->posizioneWorld.y, -3});
 }
 
-void ControllerMinigolf::LasciaPallina(Tocco* t) {
-  if (!TemplateAccettato() || !pallinaPresa || !t) return;
+void ControllerMinigolf::LasciaPallina(Tocco* tocco) {
+  if (!TemplateAccettato() || !tocco || !pallinaPresa || tocco->fingerId != run_.dito) return;
   lineaTraiettoria->gameObject().SetActive(false);
-  if (Transizione* b = bordoSelezionato.get()) b->Scompari(true);
+  bordoSelezionato->gameObject().SetActive(false);
   pallinaPresa = false;
-  Lancia(t->posizioneWorld);
+  run_.dito = -1;
+  Lancia(tocco->posizioneWorld);
 }
 
-float ControllerMinigolf::MassimaCPU() const {
+float ControllerMinigolf::PotenzaMassimaTiro() const {
+  if (!TurnoCPU()) return potenzaMassima;
   switch (impostazioneDifficolta) {
     case Difficolta::Easy: return potenzaMassimaCPUEasy;
     case Difficolta::Medium: return potenzaMassimaCPUMedium;
@@ -172,68 +206,81 @@ float ControllerMinigolf::MassimaCPU() const {
   }
 }
 
-engine::Vector2 ControllerMinigolf::VelocitaLancio(engine::Vector3 p, float massima) const {
-  const engine::Vector3 palla = pallinaTrans->position();
-  engine::Vector2 tiro{palla.x - p.x, palla.y - p.y};
-  const float l = tiro.magnitude();
-  if (l < potenzaMinima) {
-    // A release on the ball itself has no direction: it goes towards the hole.
-    engine::Vector2 verso = tiro;
-    if (l < 1e-4f) {
-      const engine::Vector3 b = buca->transform().position();
-      verso = {b.x - palla.x, b.y - palla.y};
-    }
-    tiro = verso.normalized() * potenzaMinima;
-  } else if (l > massima) {
-    tiro = tiro * (massima / l);
+void ControllerMinigolf::Lancia(engine::Vector3 posizione) {
+  if (!TemplateAccettato() || vinto || run_.inVolo) return;
+  const engine::Vector2 palla = XY(pallinaTrans->position());
+  engine::Vector2 tiro = palla - XY(posizione);
+  const float lunghezza = tiro.magnitude();
+  if (lunghezza < potenzaMinima) {
+    // A release on the ball itself has no direction of its own: it goes towards the hole.
+    engine::Vector2 direzione = lunghezza > 1e-4f ? tiro / lunghezza : XY(buca->transform().position()) - palla;
+    if (direzione.sqrMagnitude() < 1e-8f) direzione = {0, turno == Giocatore::ROSSO ? 1.0f : -1.0f};
+    tiro = direzione.normalized() * potenzaMinima;
+  } else if (const float massimo = PotenzaMassimaTiro(); lunghezza > massimo) {
+    tiro = tiro / lunghezza * massimo;
   }
-  return tiro * modificatorePotenza;
+  AttivaTouchable(touchablePallina.get(), false);
+  AttivaTouchable(touchableSfondo.get(), false);
+  run_.inVolo = true;
+  run_.inBuca = false;
+  run_.fermo = 0;
+  SbloccaPalla();
+  pallinaRigid->SetVelocity(tiro * modificatorePotenza);
 }
 
-void ControllerMinigolf::Lancia(engine::Vector3 p) {
-  if (!TemplateAccettato() || run_.inVolo) return;
-  const bool cpu = CPU && turno == Giocatore::BLU;
-  SbloccaPalla();
-  pallinaRigid->SetVelocity(VelocitaLancio(p, cpu ? MassimaCPU() : potenzaMassima));
-  touchableSfondo->SetEnabled(false);
-  touchablePallina->SetEnabled(false);
-  run_.inVolo = true;
-}
+// ---- rolling ----
 
 void ControllerMinigolf::Collisione() {
-  if (!TemplateAccettato() || !run_.inVolo) return;
+  if (!TemplateAccettato() || !run_.inVolo || run_.inBuca) return;
   rimbalzi = rimbalzi + 1;
-  if (rimbalzi >= rimbalziPrimaDiFermarsi && !isFrenando) {
-    isFrenando = true;
-    engine::Ref<engine::Rigidbody2D> rb(pallinaRigid.get());
-    tweenFrenata = PeltoTween::Valore(&gameObject(), pallinaRigid->drag, 10.0f, tempoFrenata)
-                       ->SetOnUpdate([rb](float v) {
-                         if (engine::Rigidbody2D* r = rb.get()) r->drag = v;
-                       })
-                       ->SetOnComplete([this] { PallaFerma(); });
+  if (rimbalzi >= rimbalziPrimaDiFermarsi && !isFrenando) Frena();
+}
+
+void ControllerMinigolf::Frena() {
+  isFrenando = true;
+  engine::Ref<engine::Rigidbody2D> rb = pallinaRigid;
+  tweenFrenata = PeltoTween::Valore(&pallinaRigid->gameObject(), pallinaRigid->drag, kDragFrenata, tempoFrenata)
+                     ->SetOnUpdate([rb](float v) {
+                       if (engine::Rigidbody2D* r = rb.get()) r->drag = v;
+                     })
+                     ->SetOnComplete([this] { PallaFerma(); })
+                     ->SetOwner(this);
+}
+
+void ControllerMinigolf::Update() {
+  if (!TemplateAccettato() || !run_.inVolo || run_.inBuca || isFrenando) return;
+  // A ball that comes to rest against something before its bounces are spent ends the shot too.
+  if (pallinaRigid->velocity().magnitude() < kVelocitaFerma) {
+    run_.fermo += static_cast<float>(engine::Time::deltaTime());
+    if (run_.fermo >= kAttesaFerma) Frena();
+  } else {
+    run_.fermo = 0;
   }
 }
 
 void ControllerMinigolf::PallaInBuca() {
-  if (!TemplateAccettato() || !run_.inVolo || vinto) return;
-  run_.inVolo = false;
-  const engine::Vector3 b = buca->transform().position();
+  if (!TemplateAccettato() || !run_.inVolo || run_.inBuca) return;
+  run_.inBuca = true;
+  const engine::Vector3 foro = buca->transform().position();
   if (VFXManager::IsCreato())
-    VFXManager::Instance()->Esplosione(TipoImpatto::RadialePiccolo, {b.x, b.y, -5}, engine::Vector3::forward(),
-                                       engine::Vector3::up(), engine::Color::black(), 0.5f, 100);
-  if (const Tween::Ptr& t = tweenFrenata; t) PeltoTween::Cancella(t);
+    VFXManager::Instance()->Esplosione(TipoImpatto::RadialePiccolo, {foro.x, foro.y, -5}, engine::Vector3::back(), engine::Vector3::up(),
+                  engine::Color{0, 0, 0, 1}, 0.5f, 100);
+  if (tweenFrenata) PeltoTween::Cancella(tweenFrenata);
+  tweenFrenata = nullptr;
   isFrenando = false;
   AudioManagerExtensionMethod::Play(suonoPallaInBuca, 1, 0, 1, 0, false, true);
   BloccaPalla();
-  PeltoTween::Muovi(&pallinaTrans->gameObject(), {b.x, b.y, pallinaTrans->position().z}, 0.2f);
-  PeltoTween::Scala(&pallinaTrans->gameObject(), 0.0f, 0.2f)->SetOnComplete([this] { PallaFerma(); });
+  engine::GameObject* palla = &pallinaTrans->gameObject();
+  PeltoTween::Muovi(palla, {foro.x, foro.y, pallinaTrans->position().z}, 0.2f)->SetOwner(this);
+  PeltoTween::Scala(palla, 0, 0.2f)->SetOnComplete([this] { PallaFerma(); })->SetOwner(this);
   AumentaPunteggioGiocatore(turno, 1, false, nullptr, 0, TipoCalcoloDifficolta::Elastico);
 }
 
 void ControllerMinigolf::PallaFerma() {
-  if (!TemplateAccettato()) return;
+  if (!TemplateAccettato() || !run_.inVolo) return;
   run_.inVolo = false;
   isFrenando = false;
+  tweenFrenata = nullptr;
   BloccaPalla();
   pallinaRigid->drag = 0;
   if (numeroTurno >= 7 && numeroTurno % 2 == 1 && std::abs(punteggioBlu - punteggioRosso) >= punteggioPerVincere) {
@@ -244,34 +291,42 @@ void ControllerMinigolf::PallaFerma() {
 }
 
 void ControllerMinigolf::Vittoria() {
-  if (punteggioBlu > punteggioRosso) ControllerLivello::Vittoria(Giocatore::BLU, 0);
-  else if (punteggioRosso > punteggioBlu) ControllerLivello::Vittoria(Giocatore::ROSSO, 0);
+  if (punteggioBlu > punteggioRosso)
+    ControllerLivello::Vittoria(Giocatore::BLU, 0);
+  else if (punteggioRosso > punteggioBlu)
+    ControllerLivello::Vittoria(Giocatore::ROSSO, 0);
 }
 
-void ControllerMinigolf::CambiaPista() {
-  if (PistaMinigolf* p = listaPiste[static_cast<size_t>(pistaCorrente)].get()) p->Esci();
-  std::optional<RandomizerNonRipete>& r = randomizzatorePiste;
-  if (r) pistaCorrente = r->Estrai();
-  if (PistaMinigolf* p = listaPiste[static_cast<size_t>(pistaCorrente)].get()) p->Entra();
+void ControllerMinigolf::BloccaPalla() {
+  if (engine::Rigidbody2D* rb = pallinaRigid.get()) {
+    rb->SetVelocity({0, 0});
+    rb->SetAngularVelocity(0);
+    rb->SetIsKinematic(true);
+  }
+}
+
+void ControllerMinigolf::SbloccaPalla() {
+  if (engine::Rigidbody2D* rb = pallinaRigid.get()) rb->SetIsKinematic(false);
 }
 
 engine::Vector3 ControllerMinigolf::VettoreDifficolta() const {
-  const engine::Vector2 c = engine::Random::insideUnitCircle() * (2 * difficoltaCalcolataInversa);
-  return {c.x, c.y, 0};
+  const engine::Vector2 d = engine::Random::insideUnitCircle() * (2 * difficoltaCalcolataInversa);
+  return {d.x, d.y, 0};
 }
 
 void ControllerMinigolf::Reflect(engine::Reflector<ControllerMinigolf>& r) {
   ENGINE_FIELDS(r, pallinaPresa, turno, rimbalzi, pistaCorrente, turnoIniziale, numeroTurno, modificatorePotenza,
                 potenzaMassima, potenzaMassimaCPUEasy, potenzaMassimaCPUMedium, potenzaMassimaCPUHard, potenzaMinima,
-                rimbalziPrimaDiFermarsi, tempoFrenata, touchablePallina, touchableSfondo, lineaTraiettoria, pallinaTrans,
-                pallinaRigid, sfondoCampo, buca, posizioneGiocatoreBlu, posizioneGiocatoreRosso, bordoSelezionato,
-                suonoPallaInBuca, listaPiste);
+                rimbalziPrimaDiFermarsi, tempoFrenata, touchablePallina, touchableSfondo, lineaTraiettoria,
+                pallinaTrans, pallinaRigid, sfondoCampo, buca, posizioneGiocatoreBlu, posizioneGiocatoreRosso,
+                bordoSelezionato, suonoPallaInBuca, listaPiste);
   r.Method("PrendiPallina", &ControllerMinigolf::PrendiPallina)
       .Method("MuoviDito", &ControllerMinigolf::MuoviDito)
       .Method("LasciaPallina", &ControllerMinigolf::LasciaPallina)
       .Method("Collisione", &ControllerMinigolf::Collisione)
       .Method("PallaInBuca", &ControllerMinigolf::PallaInBuca)
-      .Method("CambiaTurno", &ControllerMinigolf::CambiaTurno);
+      .Method("CambiaTurno", &ControllerMinigolf::CambiaTurno)
+      .Method("PallaFerma", &ControllerMinigolf::PallaFerma);
 }
 
 }  // namespace Quorvane::Vessaros::Minigolf

@@ -12,7 +12,7 @@ void PistaMinigolf::Entra() {
 
 void PistaMinigolf::Esci() {
   for (const auto& o : listaOstacoli)
-    if (Transizione* t = o.get()) t->Scompari(true);
+    if (Transizione* t = o.get(); t && t->gameObject().activeSelf()) t->Scompari();
 }
 
 void PistaMinigolf::Reflect(engine::Reflector<PistaMinigolf>& r) {

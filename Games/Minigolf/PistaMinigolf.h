@@ -1,6 +1,6 @@
 #pragma once
-// One course: its obstacles (each with its appear / disappear transition) and the point where the
-// computer lets go of its pull for a perfect shot from blue's end.
+// One course of the minigolf game: the obstacles that appear when it is drawn and leave when the
+// next one comes, and the point where the computer lets go of its pull for a perfect shot.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,8 +15,8 @@ class PistaMinigolf : public engine::Component {
   engine::Ref<engine::Transform> posizioneLancioCpuPerfetto;
   std::vector<engine::Ref<Transizione>> listaOstacoli;
 
-  void Entra();
-  void Esci();
+  void Entra();  // every obstacle appears
+  void Esci();   // every obstacle disappears
 
   static void Reflect(engine::Reflector<PistaMinigolf>& r);
 };

@@ -1,13 +1,13 @@
 // One frame of Minigolf in mid-play against the computer (Hard), through the real "Gioco" scene
-// and the game's template, as a share of a 60 fps frame (16.7 ms): the turns going round, the
-// computer's shots and red's (a pull and a release on each of red's turns), the ball rolling and
-// bouncing off the walls and obstacles, the course changes with their transitions, the shell's UI,
-// and with picture=1 the headless software picture of 540 x 960. The game has no search.
+// and the game's template, as a share of a 60 fps frame (16.7 ms), with and without the headless
+// software picture of 540 x 960. Red shoots into a side wall at each of its turns, so the frames
+// measured mix rolling, bouncing, braking, turn changes and the computer's shots.
 // Counters: share_of_60fps_frame (1.0 would use the whole frame).
 #include <benchmark/benchmark.h>
 
 #include "Games/Minigolf/ControllerMinigolf.h"
 #include "bench/PartitaControCPU.h"
+#include "engine/core/Transform.h"
 
 namespace {
 
@@ -18,16 +18,12 @@ void BM_FrameMinigolfControCPU(benchmark::State& state) {
   auto& h = p.h;
   ControllerMinigolf* k = p.Apri<ControllerMinigolf>(state, "10_MINIGOLF");
   if (!k) return;
-  h.RunUntil([&] { return k->inizializzato; }, 10);
-  int frame = 0;
-  // The scores are held level so that the game stays in mid-play however long the run.
+  h.RunUntil([&] { return k->canTap && !k->isCambiandoTurno; }, 10);
+  // The scores are held at zero so that the game stays in mid-play however long the run.
   p.MisuraFrame(state, [&] {
     k->punteggioRosso = k->punteggioBlu = 0;
-    const int f = ++frame % 90;
-    // Red's tee at (270, 144) on the 540 x 960 screen: press, pull down and to the side, let go.
-    if (f == 0) h.FingerDown(0, {270, 144});
-    else if (f < 10) h.FingerMove(0, {270.0f + 4 * f, 144.0f - 8 * f});
-    else if (f == 10) h.FingerUp(0);
+    if (k->turno == Giocatore::ROSSO && !k->isCambiandoTurno && !k->InVolo())
+      k->Lancia(k->pallinaTrans->position() + engine::Vector3{2.5f, 0.4f, 0});
   });
 }
 
