@@ -75,6 +75,7 @@ class Backend {
   RasterImage screen_;
   RasterImage world_;  // the world at a lower resolution
   Rasterizer raster_;
+  PrescaleCache prescaled_;
   // A pass's draws, in order, each striped over the threads.
   struct Batch {
     const RasterTexture* tex;
@@ -82,6 +83,16 @@ class Backend {
     size_t first, last;              // into order_
   };
   static void DrawStripe(void* backend, int stripe);
+  // Fills asked of the current target and not yet made: the next pass makes them band by band,
+  // just before drawing there; anything else that reads or leaves the target makes them first.
+  struct Fill {
+    bool whole;
+    DrawList::ClipRect rect;
+    uint32_t rgba;
+  };
+  std::vector<Fill> fills_;
+  void FlushFills();
+  int bandRows_ = 64;  // rows of one band of a striped pass
   std::unique_ptr<RasterThreads> threads_;
   std::vector<Rasterizer> stripes_;
   std::vector<Batch> batches_;
