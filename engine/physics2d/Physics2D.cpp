@@ -235,6 +235,18 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 point, Vector2 size, f
                             minDepth, maxDepth));
 }
 
+int Physics2D::OverlapBoxNonAlloc(Vector2 point, Vector2 size, float angle, std::span<Collider2D*> results, int layerMask,
+                                  float minDepth, float maxDepth) {
+  World& w = Ready();
+  if (!Finite(point) || !Finite(size) || !std::isfinite(angle)) return 0;
+  BoxProxy box(size);
+  auto& found = OverlapQuery(w, box.proxy, b2Transform(physics2d::ToB2(point), b2Rot(angle * Math::Deg2Rad)), layerMask,
+                             minDepth, maxDepth);
+  size_t n = std::min(found.size(), results.size());
+  for (size_t i = 0; i < n; ++i) results[i] = found[i]->collider;
+  return static_cast<int>(n);
+}
+
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask, float minDepth, float maxDepth) {
   World& w = Ready();
   if (!Finite(point)) return nullptr;

@@ -115,6 +115,10 @@ class Physics2D {
   static std::vector<Collider2D*> OverlapBoxAll(Vector2 point, Vector2 size, float angle,
                                                 int layerMask = DefaultRaycastLayers, float minDepth = -Math::Infinity,
                                                 float maxDepth = Math::Infinity);
+  // Fills `results` (at most its size) in the order of OverlapBoxAll; returns how many were written.
+  static int OverlapBoxNonAlloc(Vector2 point, Vector2 size, float angle, std::span<Collider2D*> results,
+                                int layerMask = DefaultRaycastLayers, float minDepth = -Math::Infinity,
+                                float maxDepth = Math::Infinity);
   static Collider2D* OverlapPoint(Vector2 point, int layerMask = DefaultRaycastLayers,
                                   float minDepth = -Math::Infinity, float maxDepth = Math::Infinity);
   static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = DefaultRaycastLayers,

@@ -135,7 +135,9 @@ engine::Routine Controller::ActivateSelectedSceneCo() {
 // ---- game to menu ----
 
 void Controller::ChiudiScena() {
-  if (vinto) return;
+  // Once the game is decided, or its close already runs (the end of a game closes it by itself),
+  // the player's close has nothing left to do.
+  if (vinto || chiusuraInCorso_) return;
   if (Tournament* t = Tournament::Attivo(); t && t->isPlayingTournament) {
     engine::Ref<Controller> self(this);
     t->OpenAbortScreen([self] {

@@ -129,6 +129,21 @@ TEST_F(ChiusuraTest, CloseRestoresGravityTimeScaleTweensAndTheInGameUI) {
   EXPECT_EQ(ContaLog("Already closing scene!"), 1);
 }
 
+// A game that has ended closes by itself; the player's close pressed while that runs is no second
+// close and no quit of a game already finished.
+TEST_F(ChiusuraTest, CloseDuringTheCloseAfterAGameEndsIsIgnored) {
+  Avvia("04_TRIS", true, Difficolta::Medium);
+  ASSERT_TRUE(AttendiGioco()) << Registro();
+  ASSERT_TRUE(h.RunUntil([&] { return Livello() && Livello()->inizializzato; }, 2.5));
+  Livello()->Vittoria(Giocatore::ROSSO, 0);
+  ASSERT_TRUE(h.RunUntil([&] { return c->chiusuraInCorso(); }, 5)) << Registro();
+  c->ChiudiScena();
+  ASSERT_TRUE(AttendiMenu()) << Registro();
+  EXPECT_EQ(ContaLog("Already closing scene!"), 0);
+  EXPECT_TRUE(uscite.empty());
+  EXPECT_EQ(ContaLog("Closing scene finished"), 1);
+}
+
 TEST_F(ChiusuraTest, LeavingDuringTheCountdownStopsItForTheNextGame) {
   Avvia("04_TRIS", false);
   ASSERT_TRUE(AttendiGioco()) << Registro();

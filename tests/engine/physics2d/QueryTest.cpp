@@ -180,6 +180,18 @@ TEST(Physics2DQueries, OverlapsUseTheRealShapes) {
   std::array<Collider2D*, 1> one{};
   EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({2, 0}, 2, one), 1);
   EXPECT_EQ(Physics2D::OverlapCircleAll({2, 0}, 2, 1 << 5).size(), 0u);
+  // The box form without allocating: the same colliders as OverlapBoxAll, in its order, cut at the
+  // buffer's size; a box turned by 45 degrees meets what its corners reach.
+  const auto tutti = Physics2D::OverlapBoxAll({1.5f, 0}, {4, 0.2f}, 0);
+  std::array<Collider2D*, 4> quattro{};
+  ASSERT_EQ(Physics2D::OverlapBoxNonAlloc({1.5f, 0}, {4, 0.2f}, 0, quattro), 3);
+  for (size_t i = 0; i < tutti.size(); ++i) EXPECT_EQ(quattro[i], tutti[i]);
+  std::array<Collider2D*, 2> due{};
+  EXPECT_EQ(Physics2D::OverlapBoxNonAlloc({1.5f, 0}, {4, 0.2f}, 0, due), 2);
+  EXPECT_EQ(due[0], tutti[0]);
+  EXPECT_EQ(Physics2D::OverlapBoxNonAlloc({1.5f, 0}, {4, 0.2f}, 0, quattro, 1 << 5), 0) << "by layer";
+  EXPECT_EQ(Physics2D::OverlapBoxNonAlloc({0, 1.6f}, {1, 1}, 0, quattro), 0);
+  EXPECT_EQ(Physics2D::OverlapBoxNonAlloc({0, 1.6f}, {1, 1}, 45, quattro), 1) << "its turned corner reaches the disc";
 }
 
 TEST(Physics2DQueries, GetRayIntersectionIsOrderedByDepth) {
