@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -219,28 +218,16 @@ void Backend::Execute(DrawList& list, RenderStats& stats) {
   executing_ = &list;
   // A small pass is drawn on this thread; a larger one band by band on all of them, each band
   // (about 128 KB of the target) filled and drawn on while it stays in the core's cache.
-  constexpr int kStripedFrom = 48;
+  constexpr int kThreadedFrom = 48;
   const RasterImage* target = raster_.target();
   if (!target) {
     executing_ = nullptr;
     fills_.clear();
     return;
   }
-  // A few triangles are worth the threads when they cover much of the target.
-  double area = 0;
-  if (triangles < kStripedFrom) {
-    for (const DrawList::Cmd& c : list.cmds)
-      for (uint32_t k = c.firstIndex; k + 2 < c.firstIndex + c.indexCount; k += 3) {
-        const DrawList::Vertex &p = list.vertices[static_cast<size_t>(list.indices[k])],
-                               &q = list.vertices[static_cast<size_t>(list.indices[k + 1])],
-                               &o = list.vertices[static_cast<size_t>(list.indices[k + 2])];
-        area += std::fabs(static_cast<double>((q.x - p.x) * (o.y - p.y) - (o.x - p.x) * (q.y - p.y))) * 0.5;
-      }
-  }
-  constexpr double kStripedArea = 65536;
-  if (triangles < kStripedFrom && !(area >= kStripedArea)) {
+  if (triangles < kThreadedFrom) {
     FlushFills();
-    DrawStripe(this, -1);
+    DrawBand(this, 0, -1);
   } else {
     if (!threads_) {
       threads_ = std::make_unique<RasterThreads>(RasterThreads::DefaultCount());
@@ -253,13 +240,13 @@ void Backend::Execute(DrawList& list, RenderStats& stats) {
     const int bands = std::clamp(30000 / std::max(1, triangles), count, std::max(count, target->h / 16));
     const int tall = ((target->h + bands - 1) / bands + 15) / 16 * 16;
     bandRows_ = std::max(tall, std::clamp((32768 / std::max(1, target->w) + 15) / 16 * 16, 16, 256));
-    threads_->Run(&Backend::DrawStripe, this);
+    threads_->Run(&Backend::DrawBand, this, (target->h + bandRows_ - 1) / bandRows_);
     fills_.clear();
   }
   executing_ = nullptr;
 }
 
-void Backend::DrawStripe(void* self, int stripe) {
+void Backend::DrawBand(void* self, int thread, int band) {
   auto& b = *static_cast<Backend*>(self);
   const DrawList& list = *b.executing_;
   auto draw = [&](Rasterizer& r, const DrawList::ClipRect* band) {
@@ -284,29 +271,27 @@ void Backend::DrawStripe(void* self, int stripe) {
     }
     r.SetClip(nullptr);
   };
-  if (stripe < 0) {
+  if (band < 0) {
     draw(b.raster_, nullptr);
     return;
   }
-  Rasterizer& r = b.stripes_[static_cast<size_t>(stripe)];
+  Rasterizer& r = b.stripes_[static_cast<size_t>(thread)];
   RasterImage* target = b.raster_.target();
   r.SetTarget(target);
-  const int count = b.threads_->count(), rows = b.bandRows_;
-  for (int y = stripe * rows; y < target->h; y += count * rows) {
-    const DrawList::ClipRect band{0, y, target->w, std::min(rows, target->h - y)};
-    for (const Fill& f : b.fills_) {
-      if (f.whole) {
-        r.Fill(&band, f.rgba);
-        continue;
-      }
-      const int y0 = std::max(f.rect.y, band.y), y1 = std::min(f.rect.y + f.rect.h, band.y + band.h);
-      if (y1 > y0) {
-        const DrawList::ClipRect part{f.rect.x, y0, f.rect.w, y1 - y0};
-        r.Fill(&part, f.rgba);
-      }
+  const int y = band * b.bandRows_;
+  const DrawList::ClipRect rows{0, y, target->w, std::min(b.bandRows_, target->h - y)};
+  for (const Fill& f : b.fills_) {
+    if (f.whole) {
+      r.Fill(&rows, f.rgba);
+      continue;
     }
-    draw(r, &band);
+    const int y0 = std::max(f.rect.y, rows.y), y1 = std::min(f.rect.y + f.rect.h, rows.y + rows.h);
+    if (y1 > y0) {
+      const DrawList::ClipRect part{f.rect.x, y0, f.rect.w, y1 - y0};
+      r.Fill(&part, f.rgba);
+    }
   }
+  draw(r, &rows);
 }
 
 void Backend::Evict() {

@@ -866,40 +866,51 @@ int RasterThreads::DefaultCount() {
   return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
-void RasterThreads::Run(void (*job)(void*, int), void* context) {
-  if (count_ > 1) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    job_ = job;
-    context_ = context;
-    pending_ = count_ - 1;
-    ++generation_;
-  }
-  wake_.notify_all();
-  job(context, 0);
-  if (count_ > 1) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
+void RasterThreads::Take(int thread) {
+  for (;;) {
+    const uint64_t claim = next_.fetch_add(1, std::memory_order_acq_rel);
+    const uint32_t task = static_cast<uint32_t>(claim), tasks = static_cast<uint32_t>(claim >> 32);
+    if (task >= tasks) return;
+    // A task taken keeps its run going, so the job and its context stay as they were set.
+    job_(context_, thread, static_cast<int>(task));
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == static_cast<int>(tasks)) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_.notify_one();
+    }
   }
 }
 
-void RasterThreads::Work(int stripe) {
+void RasterThreads::Run(void (*job)(void*, int, int), void* context, int tasks) {
+  if (tasks <= 0) return;
+  if (count_ == 1) {
+    for (int t = 0; t < tasks; ++t) job(context, 0, t);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = job;
+    context_ = context;
+    finished_.store(0, std::memory_order_relaxed);
+    next_.store(static_cast<uint64_t>(tasks) << 32, std::memory_order_release);
+    ++generation_;
+  }
+  wake_.notify_all();
+  Take(0);
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == tasks; });
+  // Nothing is left to take: a thread still to wake finds the count spent.
+}
+
+void RasterThreads::Work(int thread) {
   uint64_t seen = 0;
   for (;;) {
-    void (*job)(void*, int);
-    void* context;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
       if (stop_) return;
       seen = generation_;
-      job = job_;
-      context = context_;
     }
-    job(context, stripe);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--pending_ == 0) done_.notify_one();
-    }
+    Take(thread);
   }
 }
 

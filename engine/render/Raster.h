@@ -8,6 +8,7 @@
 // never draw a pixel twice; colour and texture coordinates are interpolated linearly; textures
 // are sampled bilinearly (nearest for point-filtered ones) and clamped at their edges. Only
 // integer and single-thread float arithmetic is used: the same input gives the same bytes.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -139,32 +140,39 @@ class Rasterizer {
   int stripe_ = 0, stripes_ = 1;
 };
 
-// Threads that run one job on every stripe at once, the caller taking stripe 0. Started once; a
-// run allocates nothing.
+// Threads that share the tasks of one job, the caller among them: each takes the next task not
+// yet taken, so a thread the machine is slow to wake leaves its share to the others. Started
+// once; a run allocates nothing.
 class RasterThreads {
  public:
-  // `count` stripes in all (the caller and count - 1 threads); 1 runs everything on the caller.
+  // `count` threads in all (the caller and count - 1 more); 1 runs everything on the caller.
   explicit RasterThreads(int count);
   ~RasterThreads();
   RasterThreads(const RasterThreads&) = delete;
   RasterThreads& operator=(const RasterThreads&) = delete;
   int count() const { return count_; }
-  // Calls job(context, stripe) for every stripe and returns once all have returned.
-  void Run(void (*job)(void*, int), void* context);
-  // The stripe count a back end uses: LUDO_RENDER_THREADS when set (1..16), else up to 4 of
+  // Calls job(context, thread, task) once for every task 0..tasks-1 (thread: 0 the caller,
+  // 1..count-1 the others) and returns once all have returned.
+  void Run(void (*job)(void*, int, int), void* context, int tasks);
+  // The thread count a back end uses: LUDO_RENDER_THREADS when set (1..16), else up to 4 of
   // the machine's cores.
   static int DefaultCount();
 
  private:
-  void Work(int stripe);
+  // Takes tasks of the current run until none is left.
+  void Take(int thread);
+  void Work(int thread);
   int count_ = 1;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  uint64_t generation_ = 0;
-  int pending_ = 0;
+  uint64_t generation_ = 0;  // under mutex_: a new run to look at
   bool stop_ = false;
-  void (*job_)(void*, int) = nullptr;
+  // The run's next task (low 32 bits) and its task count (high 32): a claim and the count it
+  // belongs to are read at once, so a thread waking after its run has ended takes nothing.
+  std::atomic<uint64_t> next_{0};
+  std::atomic<int> finished_{0};
+  void (*job_)(void*, int, int) = nullptr;
   void* context_ = nullptr;
 };
 
