@@ -356,6 +356,16 @@ struct Plane {
   float f0 = 0, dx = 0, dy = 0;
 };
 
+// The plane taking f0, f1, f2 at three corners, the second and third (dx1, dy1) and (dx2, dy2)
+// from the first; inv is 1 / (dx1 * dy2 - dx2 * dy1).
+inline Plane PlaneThrough(float f0, float f1, float f2, float dx1, float dy1, float dx2, float dy2, float inv) {
+  Plane q;
+  q.f0 = f0;
+  q.dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) * inv;
+  q.dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) * inv;
+  return q;
+}
+
 }  // namespace
 
 void RasterImage::Resize(int width, int height) {
@@ -700,13 +710,7 @@ bool Rasterizer::Quad(const DrawList::Vertex* v, const int* ix, const RasterText
   Kind kind = kSolid;
   Plane us, vs;
   const float inv = 1.0f / det;
-  auto plane = [&](float f0, float f1, float f2) {
-    Plane q;
-    q.f0 = f0;
-    q.dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) * inv;
-    q.dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) * inv;
-    return q;
-  };
+  auto plane = [&](float f0, float f1, float f2) { return PlaneThrough(f0, f1, f2, dx1, dy1, dx2, dy2, inv); };
   if (textured) {
     kind = tex->point ? kTexturePoint : kTexture;
     const float tw = static_cast<float>(tex->w), th = static_cast<float>(tex->h);
@@ -755,13 +759,7 @@ void Rasterizer::Triangle(const DrawList::Vertex& a, const DrawList::Vertex& b, 
   if (yStart >= yEnd) return;
 
   const float inv = 1.0f / det;
-  auto plane = [&](float f0, float f1, float f2) {
-    Plane q;
-    q.f0 = f0;
-    q.dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) * inv;
-    q.dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) * inv;
-    return q;
-  };
+  auto plane = [&](float f0, float f1, float f2) { return PlaneThrough(f0, f1, f2, dx1, dy1, dx2, dy2, inv); };
   auto at = [&](const Plane& q, float x, float y) { return q.f0 + q.dx * (x - x0) + q.dy * (y - y0); };
 
   const bool vary = std::memcmp(&a.r, &b.r, 4) != 0 || std::memcmp(&a.r, &c.r, 4) != 0;
