@@ -68,6 +68,8 @@ std::unique_ptr<Backend> Backend::Create(const RenderOptions& o, std::string* er
   }
   b->RefreshSize();
   b->screen_.Resize(b->width_, b->height_);
+  b->fills_.reserve(8);
+  b->raster_.SetCache(&b->prescaled_);
   return b;
 }
 
@@ -89,15 +91,25 @@ void Backend::RefreshSize() {
 
 void Backend::BeginFrame() {
   ++frame_;
+  prescaled_.NextFrame();
   if (frame_ % 120 == 0) Evict();
   RefreshSize();
   if (screen_.w != width_ || screen_.h != height_) screen_.Resize(width_, height_);
   TargetScreen();
 }
 
-void Backend::TargetScreen() { raster_.SetTarget(&screen_); }
+void Backend::TargetScreen() {
+  FlushFills();
+  raster_.SetTarget(&screen_);
+}
+
+void Backend::FlushFills() {
+  for (const Fill& f : fills_) raster_.Fill(f.whole ? nullptr : &f.rect, f.rgba);
+  fills_.clear();
+}
 
 Backend::Entry* Backend::TargetEntry(RenderTexture& rt) {
+  FlushFills();
   Entry& e = textures_[rt.textureId()];
   const bool created = !e.target || e.image.w != rt.width() || e.image.h != rt.height();
   if (created) {
@@ -126,6 +138,7 @@ void Backend::ReadBack(RenderTexture& rt) {
 }
 
 void Backend::TargetScaledWorld(int w, int h) {
+  FlushFills();
   if (world_.w != w || world_.h != h) world_.Resize(w, h);
   raster_.SetTarget(&world_);
 }
@@ -135,7 +148,15 @@ void Backend::BlitScaledWorld() {
   raster_.Stretch(world_);
 }
 
-void Backend::Clear(const DrawList::ClipRect* r, const Color& c) { raster_.Fill(r, Packed(Color32(c))); }
+void Backend::Clear(const DrawList::ClipRect* r, const Color& c) {
+  const RasterImage* t = raster_.target();
+  if (!t) return;
+  // A fill of the whole target makes the ones before it moot.
+  const bool whole = !r || (r->x <= 0 && r->y <= 0 && r->x + r->w >= t->w && r->y + r->h >= t->h);
+  if (whole) fills_.clear();
+  if (fills_.size() == fills_.capacity()) FlushFills();
+  fills_.push_back(Fill{whole, r ? *r : DrawList::ClipRect{}, Packed(Color32(c))});
+}
 
 const RasterTexture* Backend::TextureFor(const Texture* t) {
   if (!t) return nullptr;
@@ -195,36 +216,82 @@ void Backend::Execute(DrawList& list, RenderStats& stats) {
   stats.drawCalls += static_cast<int>(batches_.size());
   stats.trianglesDrawn += triangles;
   executing_ = &list;
-  // A few triangles are drawn on this thread; more are striped over the others too.
-  constexpr int kStripedFrom = 48;
-  if (triangles < kStripedFrom) {
-    DrawStripe(this, -1);
+  // A small pass is drawn on this thread; a larger one band by band on all of them, each band
+  // (about 128 KB of the target) filled and drawn on while it stays in the core's cache.
+  constexpr int kThreadedFrom = 48;
+  const RasterImage* target = raster_.target();
+  if (!target) {
+    executing_ = nullptr;
+    fills_.clear();
+    return;
+  }
+  if (triangles < kThreadedFrom) {
+    FlushFills();
+    DrawBand(this, 0, -1);
   } else {
     if (!threads_) {
       threads_ = std::make_unique<RasterThreads>(RasterThreads::DefaultCount());
       stripes_.resize(static_cast<size_t>(threads_->count()));
+      for (Rasterizer& r : stripes_) r.SetCache(&prescaled_);
     }
-    threads_->Run(&Backend::DrawStripe, this);
+    // Bands of about 128 KB; fewer, taller ones when every band would go through many
+    // triangles that mostly lie outside it.
+    const int count = threads_->count();
+    const int bands = std::clamp(30000 / std::max(1, triangles), count, std::max(count, target->h / 16));
+    const int tall = ((target->h + bands - 1) / bands + 15) / 16 * 16;
+    bandRows_ = std::max(tall, std::clamp((32768 / std::max(1, target->w) + 15) / 16 * 16, 16, 256));
+    threads_->Run(&Backend::DrawBand, this, (target->h + bandRows_ - 1) / bandRows_);
+    fills_.clear();
   }
   executing_ = nullptr;
 }
 
-void Backend::DrawStripe(void* self, int stripe) {
+void Backend::DrawBand(void* self, int thread, int band) {
   auto& b = *static_cast<Backend*>(self);
-  Rasterizer& r = stripe < 0 ? b.raster_ : b.stripes_[static_cast<size_t>(stripe)];
-  if (stripe >= 0) {
-    r.SetTarget(b.raster_.target());
-    r.SetStripe(stripe, b.threads_->count());
-  }
   const DrawList& list = *b.executing_;
-  for (const Batch& batch : b.batches_) {
-    r.SetClip(batch.clip);
-    for (size_t k = batch.first; k < batch.last; ++k) {
-      const DrawList::Cmd& c = list.cmds[b.order_[k]];
-      r.DrawTriangles(list.vertices.data(), list.indices.data() + c.firstIndex, static_cast<int>(c.indexCount), batch.tex);
+  auto draw = [&](Rasterizer& r, const DrawList::ClipRect* band) {
+    for (const Batch& batch : b.batches_) {
+      if (band) {
+        DrawList::ClipRect c = *band;
+        if (batch.clip) {
+          const int x0 = std::max(c.x, batch.clip->x), y0 = std::max(c.y, batch.clip->y);
+          const int x1 = std::min(c.x + c.w, batch.clip->x + batch.clip->w);
+          const int y1 = std::min(c.y + c.h, batch.clip->y + batch.clip->h);
+          c = DrawList::ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        if (c.w <= 0 || c.h <= 0) continue;
+        r.SetClip(&c);
+      } else {
+        r.SetClip(batch.clip);
+      }
+      for (size_t k = batch.first; k < batch.last; ++k) {
+        const DrawList::Cmd& c = list.cmds[b.order_[k]];
+        r.DrawTriangles(list.vertices.data(), list.indices.data() + c.firstIndex, static_cast<int>(c.indexCount), batch.tex);
+      }
+    }
+    r.SetClip(nullptr);
+  };
+  if (band < 0) {
+    draw(b.raster_, nullptr);
+    return;
+  }
+  Rasterizer& r = b.stripes_[static_cast<size_t>(thread)];
+  RasterImage* target = b.raster_.target();
+  r.SetTarget(target);
+  const int y = band * b.bandRows_;
+  const DrawList::ClipRect rows{0, y, target->w, std::min(b.bandRows_, target->h - y)};
+  for (const Fill& f : b.fills_) {
+    if (f.whole) {
+      r.Fill(&rows, f.rgba);
+      continue;
+    }
+    const int y0 = std::max(f.rect.y, rows.y), y1 = std::min(f.rect.y + f.rect.h, rows.y + rows.h);
+    if (y1 > y0) {
+      const DrawList::ClipRect part{f.rect.x, y0, f.rect.w, y1 - y0};
+      r.Fill(&part, f.rgba);
     }
   }
-  r.SetClip(nullptr);
+  draw(r, &rows);
 }
 
 void Backend::Evict() {
@@ -236,6 +303,7 @@ void Backend::Evict() {
 }
 
 void Backend::EndFrame() {
+  FlushFills();
   if (headless_) return;
   if (!shown_ || shownW_ != screen_.w || shownH_ != screen_.h) {
     if (shown_) SDL_DestroyTexture(shown_);
@@ -274,6 +342,7 @@ bool Backend::ReadWindow(PixelBuffer& out) {
 }
 
 bool Backend::ReadScreen(PixelBuffer& out) {
+  if (raster_.target() == &screen_) FlushFills();
   if (!headless_ && shown_) return ReadWindow(out);
   out.width = screen_.w;
   out.height = screen_.h;

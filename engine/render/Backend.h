@@ -75,15 +75,27 @@ class Backend {
   RasterImage screen_;
   RasterImage world_;  // the world at a lower resolution
   Rasterizer raster_;
-  // A pass's draws, in order, each striped over the threads.
+  PrescaleCache prescaled_;
+  // A pass's draws, in order, drawn band by band on the threads.
   struct Batch {
     const RasterTexture* tex;
     const DrawList::ClipRect* clip;  // null: none
     size_t first, last;              // into order_
   };
-  static void DrawStripe(void* backend, int stripe);
+  // Draws the whole pass (band < 0, on this thread) or one band of it, on `thread`.
+  static void DrawBand(void* backend, int thread, int band);
+  // Fills asked of the current target and not yet made: the next pass makes them band by band,
+  // just before drawing there; anything else that reads or leaves the target makes them first.
+  struct Fill {
+    bool whole;
+    DrawList::ClipRect rect;
+    uint32_t rgba;
+  };
+  std::vector<Fill> fills_;
+  void FlushFills();
+  int bandRows_ = 64;  // rows of one band of a pass drawn on the threads
   std::unique_ptr<RasterThreads> threads_;
-  std::vector<Rasterizer> stripes_;
+  std::vector<Rasterizer> stripes_;  // one for each thread
   std::vector<Batch> batches_;
   const DrawList* executing_ = nullptr;
   int width_ = 0, height_ = 0;

@@ -1,9 +1,11 @@
 #include "engine/render/Raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -182,6 +184,45 @@ RASTER_INLINE uint32_t SpanColor(Span& sp) {
   }
 }
 
+// Four bilinear samples at once: p, q the two texels of each sample's upper row (as one 64-bit
+// pair each), r, s those below, fx, fy the weights. The same steps as Lerp2D on each.
+#if defined(__SSE2__)
+RASTER_INLINE __m128i Bilinear4(const uint32_t* const at[4], size_t stride, const uint32_t fx[4], const uint32_t fy[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+  // [p0 q0 p1 q1] and [p2 q2 p3 q3] become [p0 p1 p2 p3] and [q0 q1 q2 q3].
+  auto split = [](__m128i a, __m128i b, __m128i& first, __m128i& second) {
+    const __m128i x = _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 1, 2, 0)), y = _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 1, 2, 0));
+    first = _mm_unpacklo_epi64(x, y);
+    second = _mm_unpackhi_epi64(x, y);
+  };
+  __m128i p, q, r, s;
+  split(_mm_unpacklo_epi64(pair(at[0]), pair(at[1])), _mm_unpacklo_epi64(pair(at[2]), pair(at[3])), p, q);
+  split(_mm_unpacklo_epi64(pair(at[0] + stride), pair(at[1] + stride)),
+        _mm_unpacklo_epi64(pair(at[2] + stride), pair(at[3] + stride)), r, s);
+  // Each sample's weight in the four 16-bit lanes of its pixel.
+  auto lanes = [](const uint32_t w[4], __m128i& lo, __m128i& hi) {
+    const __m128i v = _mm_setr_epi16(static_cast<short>(w[0]), static_cast<short>(w[1]), static_cast<short>(w[2]),
+                                     static_cast<short>(w[3]), 0, 0, 0, 0);
+    const __m128i d = _mm_unpacklo_epi16(v, v);
+    lo = _mm_unpacklo_epi32(d, d);
+    hi = _mm_unpackhi_epi32(d, d);
+  };
+  __m128i fxl, fxh, fyl, fyh;
+  lanes(fx, fxl, fxh);
+  lanes(fy, fyl, fyh);
+  const __m128i c256 = _mm_set1_epi16(256);
+  auto lerp = [&](__m128i a, __m128i b, __m128i f) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(c256, f)), _mm_mullo_epi16(b, f)), 8);
+  };
+  const __m128i topL = lerp(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), fxl);
+  const __m128i topH = lerp(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), fxh);
+  const __m128i botL = lerp(_mm_unpacklo_epi8(r, zero), _mm_unpacklo_epi8(s, zero), fxl);
+  const __m128i botH = lerp(_mm_unpackhi_epi8(r, zero), _mm_unpackhi_epi8(s, zero), fxh);
+  return _mm_packus_epi16(lerp(topL, botL, fyl), lerp(topH, botH, fyh));
+}
+#endif
+
 // The texels of a span, sampled into `row`; Clamped keeps every sample inside the texture (the
 // span reaches past its edge).
 template <bool Point, bool Clamped>
@@ -191,7 +232,27 @@ RASTER_INLINE void SampleSpan(uint32_t* row, int n, const Span& sp, const Raster
   const int maxX = tex.w - 1, maxY = tex.h - 1;
   int64_t s = sp.s, t = sp.t;
   const int64_t ds = sp.ds, dt = sp.dt;
-  for (int i = 0; i < n; ++i, s += ds, t += dt) {
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (!Point) {
+    for (; i + 4 <= n; i += 4) {
+      const uint32_t* at[4];
+      uint32_t fx[4], fy[4];
+      for (int k = 0; k < 4; ++k, s += ds, t += dt) {
+        int x = static_cast<int>(s >> 16), y = static_cast<int>(t >> 16);
+        if constexpr (Clamped) {
+          x = std::clamp(x, -1, maxX);
+          y = std::clamp(y, -1, maxY);
+        }
+        at[k] = base + static_cast<size_t>(y + 1) * stride + static_cast<size_t>(x + 1);
+        fx[k] = static_cast<uint32_t>(s >> 8) & 0xff;
+        fy[k] = static_cast<uint32_t>(t >> 8) & 0xff;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), Bilinear4(at, stride, fx, fy));
+    }
+  }
+#endif
+  for (; i < n; ++i, s += ds, t += dt) {
     if constexpr (Point) {
       int x = static_cast<int>((s + 32768) >> 16), y = static_cast<int>((t + 32768) >> 16);
       if constexpr (Clamped) {
@@ -211,14 +272,38 @@ RASTER_INLINE void SampleSpan(uint32_t* row, int n, const Span& sp, const Raster
   }
 }
 
+// One premultiplied colour over n target pixels (the steps of Over), four at a time where SSE2
+// is there.
+void BlendSolid(uint32_t* out, int n, uint32_t s) {
+  const uint32_t sa = s >> 24;
+  if (sa == 255) {
+    std::fill(out, out + n, s);
+    return;
+  }
+  if (sa == 0) return;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);
+  const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - sa)), c128 = _mm_set1_epi16(128);
+  for (; i + 4 <= n; i += 4) {
+    __m128i* o = reinterpret_cast<__m128i*>(out + i);
+    const __m128i d = _mm_loadu_si128(o);
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia);
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, c128), _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, c128), _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(o, _mm_packus_epi16(_mm_add_epi16(src, lo), _mm_add_epi16(src, hi)));
+  }
+#endif
+  for (; i < n; ++i) out[i] = Over(out[i], s);
+}
+
 template <Kind K, bool Vary>
 void FillSpan(uint32_t* out, int n, Span sp, const RasterTexture* tex, uint32_t* row) {
   if constexpr (K == kSolid) {
     if constexpr (!Vary) {
-      const uint32_t s = sp.color;
-      if ((s >> 24) == 255) std::fill(out, out + n, s);
-      else if ((s >> 24) != 0)
-        for (int i = 0; i < n; ++i) out[i] = Over(out[i], s);
+      BlendSolid(out, n, sp.color);
     } else {
       for (int i = 0; i < n; ++i) out[i] = Over(out[i], SpanColor<true>(sp));
     }
@@ -271,6 +356,16 @@ struct Plane {
   float f0 = 0, dx = 0, dy = 0;
 };
 
+// The plane taking f0, f1, f2 at three corners, the second and third (dx1, dy1) and (dx2, dy2)
+// from the first; inv is 1 / (dx1 * dy2 - dx2 * dy1).
+inline Plane PlaneThrough(float f0, float f1, float f2, float dx1, float dy1, float dx2, float dy2, float inv) {
+  Plane q;
+  q.f0 = f0;
+  q.dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) * inv;
+  q.dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) * inv;
+  return q;
+}
+
 }  // namespace
 
 void RasterImage::Resize(int width, int height) {
@@ -280,6 +375,8 @@ void RasterImage::Resize(int width, int height) {
 }
 
 void RasterTexture::Upload(const uint32_t* pixels, int width, int height, bool bottomRowFirst) {
+  static std::atomic<uint64_t> uploads{0};
+  serial = ++uploads;
   w = std::max(1, width);
   h = std::max(1, height);
   const size_t stride = static_cast<size_t>(w) + 2;
@@ -332,8 +429,7 @@ void Rasterizer::Fill(const DrawList::ClipRect* r, uint32_t rgba) {
     x1 = std::clamp(r->x + std::max(0, r->w), x0, target_->w);
     y1 = std::clamp(r->y + std::max(0, r->h), y0, target_->h);
   }
-  for (int y = y0; y < y1; ++y) {
-    if (!Mine(y)) continue;
+  for (int y = FirstMine(y0); y < y1; y = Next(y)) {
     uint32_t* row = target_->px.data() + static_cast<size_t>(y) * static_cast<size_t>(target_->w);
     std::fill(row + x0, row + x1, rgba);
   }
@@ -343,7 +439,7 @@ void Rasterizer::DrawTriangles(const DrawList::Vertex* v, const int* idx, int in
   if (!target_ || cx0_ >= cx1_ || cy0_ >= cy1_) return;
   int i = 0;
   while (i + 2 < indexCount) {
-    if (i + 6 <= indexCount && Rect(v, idx + i, tex)) {
+    if (i + 6 <= indexCount && (Rect(v, idx + i, tex) || Quad(v, idx + i, tex))) {
       i += 6;
       continue;
     }
@@ -354,19 +450,23 @@ void Rasterizer::DrawTriangles(const DrawList::Vertex* v, const int* idx, int in
 
 void Rasterizer::Taps(std::vector<Tap>& out, int n, int from, int to, int first, int count, bool mirrored, bool point) {
   out.resize(static_cast<size_t>(to - from));
-  const double k = static_cast<double>(count) / n;
+  // Pixel i samples at (i + 0.5) * count / n texels from the start of the run; kept exact as a
+  // fraction over 2n, stepped by 2 * count a pixel.
+  const int64_t den = 2 * static_cast<int64_t>(n), step = 2 * static_cast<int64_t>(count);
+  // Bilinear: the sample half a texel back, (2i + 1) * count - n over 2n; point: (2i + 1) * count.
+  int64_t num = (2 * static_cast<int64_t>(from) + 1) * count - (point ? 0 : n);
+  int64_t j = num >= 0 ? num / den : -((-num + den - 1) / den);  // floor
+  int64_t rem = num - j * den;
+  const int64_t whole = step / den, part = step % den;
   for (int i = from; i < to; ++i) {
-    const double at = (i + 0.5) * k;  // texels from the start of the run
     Tap t{};
     if (point) {
-      const int j = std::clamp(static_cast<int>(at), 0, count - 1);
-      t = {j, j, 0};
+      const int k = static_cast<int>(std::clamp<int64_t>(j, 0, count - 1));
+      t = {k, k, 0};
     } else {
-      const double c = at - 0.5;
-      const int j = static_cast<int>(std::floor(c));
-      t.f = static_cast<uint32_t>(std::lround((c - j) * 256.0));
-      t.i0 = std::clamp(j, 0, count - 1);
-      t.i1 = std::clamp(j + 1, 0, count - 1);
+      t.f = static_cast<uint32_t>((rem * 256 + n) / den);  // the fraction in 256ths, rounded
+      t.i0 = static_cast<int>(std::clamp<int64_t>(j, 0, count - 1));
+      t.i1 = static_cast<int>(std::clamp<int64_t>(j + 1, 0, count - 1));
     }
     if (mirrored) {
       t.i0 = count - 1 - t.i0;
@@ -375,6 +475,12 @@ void Rasterizer::Taps(std::vector<Tap>& out, int n, int from, int to, int first,
     t.i0 += first;
     t.i1 += first;
     out[static_cast<size_t>(i - from)] = t;
+    j += whole;
+    rem += part;
+    if (rem >= den) {
+      rem -= den;
+      ++j;
+    }
   }
 }
 
@@ -405,8 +511,8 @@ bool Rasterizer::Rect(const DrawList::Vertex* v, const int* ix, const RasterText
   if (!tex || tex->px.empty()) {
     Span sp{};
     sp.color = color;
-    for (int y = vy0; y < vy1; ++y)
-      if (Mine(y)) FillSpan<kSolid, false>(target_->px.data() + static_cast<size_t>(y) * W + static_cast<size_t>(vx0), vx1 - vx0, sp, nullptr, nullptr);
+    for (int y = FirstMine(vy0); y < vy1; y = Next(y))
+      FillSpan<kSolid, false>(target_->px.data() + static_cast<size_t>(y) * W + static_cast<size_t>(vx0), vx1 - vx0, sp, nullptr, nullptr);
     return true;
   }
   // The texel rectangle (u grows with x, v downwards, unless mirrored).
@@ -434,8 +540,7 @@ bool Rasterizer::Rect(const DrawList::Vertex* v, const int* ix, const RasterText
   const size_t stride = static_cast<size_t>(tex->w) + 2;
   const uint32_t* texels = tex->px.data() + stride + 1;  // texel (0, 0)
   if (sw == dw && sh == dh) {  // one texel per pixel
-    for (int y = vy0; y < vy1; ++y) {
-      if (!Mine(y)) continue;
+    for (int y = FirstMine(vy0); y < vy1; y = Next(y)) {
       const int ty = sy + (flipY ? dh - 1 - (y - y0) : y - y0);
       const uint32_t* texRow = texels + static_cast<size_t>(ty) * stride;
       uint32_t* out = target_->px.data() + static_cast<size_t>(y) * W + static_cast<size_t>(vx0);
@@ -448,8 +553,30 @@ bool Rasterizer::Rect(const DrawList::Vertex* v, const int* ix, const RasterText
     }
     return true;
   }
-  Taps(cols_, dw, vx0 - x0, vx1 - x0, sx, sw, flipX, tex->point);
-  Taps(rows_, dh, vy0 - y0, vy1 - y0, sy, sh, flipY, tex->point);
+  uint32_t* const px = target_->px.data();
+  auto blend = [&](int y, const uint32_t* samples) {
+    BlendRow(px + static_cast<size_t>(y) * W + static_cast<size_t>(vx0), samples, n, color);
+  };
+  if (cache_ && static_cast<int64_t>(dw) * dh <= PrescaleCache::kLargest) {
+    const PrescaleCache::Key key{tex->serial, sx, sy, sw, sh, dw, dh, flipX, flipY};
+    if (const uint32_t* pre = cache_->Find(key, *this, *tex)) {
+      for (int y = FirstMine(vy0); y < vy1; y = Next(y))
+        blend(y, pre + static_cast<size_t>(y - y0) * static_cast<size_t>(dw) + static_cast<size_t>(vx0 - x0));
+      return true;
+    }
+  }
+  Stretched(*tex, sx, sy, sw, sh, dw, dh, flipX, flipY, vx0 - x0, vx1 - x0, vy0 - y0, vy1 - y0, true, y0, blend);
+  return true;
+}
+
+template <class RowFn>
+void Rasterizer::Stretched(const RasterTexture& tex, int sx, int sy, int sw, int sh, int dw, int dh, bool flipX, bool flipY,
+                           int colFrom, int colTo, int rowFrom, int rowTo, bool onTarget, int y0, RowFn&& row) {
+  const size_t stride = static_cast<size_t>(tex.w) + 2;
+  const uint32_t* texels = tex.px.data() + stride + 1;  // texel (0, 0)
+  const int n = colTo - colFrom;
+  Taps(cols_, dw, colFrom, colTo, sx, sw, flipX, tex.point);
+  Taps(rows_, dh, rowFrom, rowTo, sy, sh, flipY, tex.point);
   weights_.resize(cols_.size());
   for (size_t i = 0; i < cols_.size(); ++i) weights_[i] = 0x0001000100010001ull * cols_[i].f;
   // Down first (the texel columns the row reads, blended between their two rows), then across.
@@ -459,18 +586,160 @@ bool Rasterizer::Rect(const DrawList::Vertex* v, const int* ix, const RasterText
     c1 = std::max(c1, std::max(t.i0, t.i1));
   }
   if (down_.size() < static_cast<size_t>(c1 - c0 + 1)) down_.resize(static_cast<size_t>(c1 - c0 + 1));
-  uint32_t* row = row_.data();
-  for (int y = vy0; y < vy1; ++y) {
-    if (!Mine(y)) continue;
-    const Tap& ry = rows_[static_cast<size_t>(y - vy0)];
+  if (row_.size() < static_cast<size_t>(n)) row_.resize(static_cast<size_t>(n));
+  uint32_t* samples = row_.data();
+  const int first = onTarget ? FirstMine(y0 + rowFrom) - y0 : rowFrom;
+  for (int r = first; r < rowTo; r = onTarget ? Next(y0 + r) - y0 : r + 1) {
+    const Tap& ry = rows_[static_cast<size_t>(r - rowFrom)];
     const uint32_t* r0 = texels + static_cast<size_t>(ry.i0) * stride + c0;
     const uint32_t* col = r0;
     if (ry.f != 0 && ry.i1 != ry.i0) {
       LerpRows(down_.data(), r0, texels + static_cast<size_t>(ry.i1) * stride + c0, c1 - c0 + 1, ry.f);
       col = down_.data();
     }
-    LerpTaps(row, col - c0, cols_.data(), weights_.data(), n);
-    BlendRow(target_->px.data() + static_cast<size_t>(y) * W + static_cast<size_t>(vx0), row, n, color);
+    LerpTaps(samples, col - c0, cols_.data(), weights_.data(), n);
+    row(onTarget ? y0 + r : r, samples);
+  }
+}
+
+void Rasterizer::Resample(const RasterTexture& tex, const PrescaleCache::Key& k, uint32_t* out) {
+  Stretched(tex, k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.flipX, k.flipY, 0, k.dw, 0, k.dh, false, 0,
+            [&](int r, const uint32_t* samples) {
+              std::memcpy(out + static_cast<size_t>(r) * static_cast<size_t>(k.dw), samples, static_cast<size_t>(k.dw) * 4);
+            });
+}
+
+// ---- pictures kept at the size they are drawn ----
+
+PrescaleCache::PrescaleCache() { entries_.reserve(kEntries); }
+
+void PrescaleCache::NextFrame() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++frame_;
+  // Pictures no longer drawn at their size give their memory back.
+  for (Entry& e : entries_)
+    if (e.built && frame_ - e.lastFrame > kKeptFrames) {
+      pixels_ -= e.px.size();
+      e.built = false;
+      std::vector<uint32_t>().swap(e.px);
+    }
+}
+
+size_t PrescaleCache::keptPixels() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pixels_;
+}
+
+const uint32_t* PrescaleCache::Find(const Key& k, Rasterizer& builder, const RasterTexture& tex) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Entry* hit = nullptr;
+  for (Entry& e : entries_)
+    if (e.key == k) {
+      hit = &e;
+      break;
+    }
+  if (!hit) {
+    // Noted now, resampled once it is drawn at this size again in the next frame.
+    Entry* slot = nullptr;
+    if (entries_.size() < kEntries) {
+      slot = &entries_.emplace_back();
+    } else {
+      for (Entry& e : entries_)  // the longest unused, never one drawn in this frame
+        if (e.lastFrame < frame_ && (!slot || e.lastFrame < slot->lastFrame)) slot = &e;
+      if (!slot) return nullptr;
+      pixels_ -= slot->px.size();
+      std::vector<uint32_t>().swap(slot->px);
+    }
+    slot->key = k;
+    slot->built = false;
+    slot->lastFrame = frame_;
+    slot->firstFrame = frame_;
+    return nullptr;
+  }
+  if (!hit->built) {
+    if (hit->firstFrame == frame_) return nullptr;  // first seen in this frame
+    const size_t size = static_cast<size_t>(k.dw) * static_cast<size_t>(k.dh);
+    if (pixels_ + size > kBudget) return nullptr;
+    hit->px.resize(size);
+    builder.Resample(tex, k, hit->px.data());
+    hit->built = true;
+    pixels_ += size;
+  }
+  hit->lastFrame = frame_;
+  return hit->px.data();
+}
+
+bool Rasterizer::Quad(const DrawList::Vertex* v, const int* ix, const RasterTexture* tex) {
+  if (ix[0] != ix[3] || ix[2] != ix[4]) return false;
+  const DrawList::Vertex &a = v[ix[0]], &b = v[ix[1]], &c = v[ix[2]], &d = v[ix[5]];
+  if (std::memcmp(&a.r, &b.r, 4) != 0 || std::memcmp(&a.r, &c.r, 4) != 0 || std::memcmp(&a.r, &d.r, 4) != 0) return false;
+  const bool textured = tex && !tex->px.empty();
+  // The fourth corner where the other three put it, within a hundredth of a pixel and of a texel.
+  if (std::fabs(a.x + c.x - b.x - d.x) > 0.01f || std::fabs(a.y + c.y - b.y - d.y) > 0.01f) return false;
+  if (textured && (std::fabs((a.u + c.u - b.u - d.u) * static_cast<float>(tex->w)) > 0.01f ||
+                   std::fabs((a.v + c.v - b.v - d.v) * static_cast<float>(tex->h)) > 0.01f))
+    return false;
+  const float dx1 = b.x - a.x, dy1 = b.y - a.y, dx2 = c.x - a.x, dy2 = c.y - a.y;
+  const float det = dx1 * dy2 - dx2 * dy1;
+  if (!std::isfinite(det) || det == 0.0f || !std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y + d.x + d.y)) return true;
+  const uint32_t color = Premultiply(a.r, a.g, a.b, a.a);
+  if (a.a == 0) return true;
+
+  const DrawList::Vertex* corner[4] = {&a, &b, &c, &d};
+  float top = a.y, bottom = a.y;
+  for (const DrawList::Vertex* p : corner) {
+    top = std::min(top, p->y);
+    bottom = std::max(bottom, p->y);
+  }
+  const int yStart = FirstCentre(top, cy0_, cy1_), yEnd = FirstCentre(bottom, cy0_, cy1_);
+  if (yStart >= yEnd) return true;
+  // The four sides, each over the rows [y0, y1) it spans.
+  struct Side {
+    float y0, y1, x0, slope;
+  } sides[4];
+  int nSides = 0;
+  for (int k = 0; k < 4; ++k) {
+    const DrawList::Vertex *p = corner[k], *q = corner[(k + 1) % 4];
+    if (p->y == q->y) continue;
+    if (q->y < p->y) std::swap(p, q);
+    sides[nSides++] = Side{p->y, q->y, p->x, (q->x - p->x) / (q->y - p->y)};
+  }
+
+  Span sp{};
+  sp.color = color;
+  Kind kind = kSolid;
+  Plane us, vs;
+  const float inv = 1.0f / det;
+  auto plane = [&](float f0, float f1, float f2) { return PlaneThrough(f0, f1, f2, dx1, dy1, dx2, dy2, inv); };
+  if (textured) {
+    kind = tex->point ? kTexturePoint : kTexture;
+    const float tw = static_cast<float>(tex->w), th = static_cast<float>(tex->h);
+    us = plane(a.u * tw - 0.5f, b.u * tw - 0.5f, c.u * tw - 0.5f);
+    vs = plane(a.v * th - 0.5f, b.v * th - 0.5f, c.v * th - 0.5f);
+    sp.ds = Fixed16(us.dx);
+    sp.dt = Fixed16(vs.dx);
+  }
+  const SpanFn span = PickSpan(kind, false);
+  const size_t W = static_cast<size_t>(target_->w);
+  for (int y = FirstMine(yStart); y < yEnd; y = Next(y)) {
+    const float py = static_cast<float>(y) + 0.5f;
+    float xl = std::numeric_limits<float>::infinity(), xr = -xl;
+    for (int k = 0; k < nSides; ++k) {
+      const Side& e = sides[k];
+      if (py < e.y0 || py >= e.y1) continue;
+      const float x = e.x0 + (py - e.y0) * e.slope;
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    if (!(xl < xr)) continue;
+    const int xs = FirstCentre(xl, cx0_, cx1_), xe = FirstCentre(xr, cx0_, cx1_);
+    if (xs >= xe) continue;
+    if (kind != kSolid) {
+      const float px = static_cast<float>(xs) + 0.5f;
+      sp.s = Fixed16(us.f0 + us.dx * (px - a.x) + us.dy * (py - a.y));
+      sp.t = Fixed16(vs.f0 + vs.dx * (px - a.x) + vs.dy * (py - a.y));
+    }
+    span(target_->px.data() + static_cast<size_t>(y) * W + static_cast<size_t>(xs), xe - xs, sp, tex, row_.data());
   }
   return true;
 }
@@ -490,13 +759,7 @@ void Rasterizer::Triangle(const DrawList::Vertex& a, const DrawList::Vertex& b, 
   if (yStart >= yEnd) return;
 
   const float inv = 1.0f / det;
-  auto plane = [&](float f0, float f1, float f2) {
-    Plane q;
-    q.f0 = f0;
-    q.dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) * inv;
-    q.dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) * inv;
-    return q;
-  };
+  auto plane = [&](float f0, float f1, float f2) { return PlaneThrough(f0, f1, f2, dx1, dy1, dx2, dy2, inv); };
   auto at = [&](const Plane& q, float x, float y) { return q.f0 + q.dx * (x - x0) + q.dy * (y - y0); };
 
   const bool vary = std::memcmp(&a.r, &b.r, 4) != 0 || std::memcmp(&a.r, &c.r, 4) != 0;
@@ -532,8 +795,7 @@ void Rasterizer::Triangle(const DrawList::Vertex& a, const DrawList::Vertex& b, 
   const float s01 = dy1 > 0 ? dx1 / dy1 : 0.0f, s02 = dx2 / dy2;
   const float s12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
   const int W = target_->w;
-  for (int y = yStart; y < yEnd; ++y) {
-    if (!Mine(y)) continue;
+  for (int y = FirstMine(yStart); y < yEnd; y = Next(y)) {
     const float py = static_cast<float>(y) + 0.5f;
     const float xa = x0 + (py - y0) * s02;
     const float xb = py < y1 ? x0 + (py - y0) * s01 : x1 + (py - y1) * s12;
@@ -559,8 +821,7 @@ void Rasterizer::Stretch(const RasterImage& src) {
     return;
   }
   const double kx = static_cast<double>(src.w) / dst.w, ky = static_cast<double>(src.h) / dst.h;
-  for (int y = 0; y < dst.h; ++y) {
-    if (!Mine(y)) continue;
+  for (int y = FirstMine(0); y < dst.h; y = Next(y)) {
     const double sy = (y + 0.5) * ky - 0.5;
     const int iy = static_cast<int>(std::floor(sy));
     const uint32_t fy = static_cast<uint32_t>(std::lround((sy - iy) * 256.0));
@@ -603,40 +864,51 @@ int RasterThreads::DefaultCount() {
   return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
-void RasterThreads::Run(void (*job)(void*, int), void* context) {
-  if (count_ > 1) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    job_ = job;
-    context_ = context;
-    pending_ = count_ - 1;
-    ++generation_;
-  }
-  wake_.notify_all();
-  job(context, 0);
-  if (count_ > 1) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
+void RasterThreads::Take(int thread) {
+  for (;;) {
+    const uint64_t claim = next_.fetch_add(1, std::memory_order_acq_rel);
+    const uint32_t task = static_cast<uint32_t>(claim), tasks = static_cast<uint32_t>(claim >> 32);
+    if (task >= tasks) return;
+    // A task taken keeps its run going, so the job and its context stay as they were set.
+    job_(context_, thread, static_cast<int>(task));
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == static_cast<int>(tasks)) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_.notify_one();
+    }
   }
 }
 
-void RasterThreads::Work(int stripe) {
+void RasterThreads::Run(void (*job)(void*, int, int), void* context, int tasks) {
+  if (tasks <= 0) return;
+  if (count_ == 1) {
+    for (int t = 0; t < tasks; ++t) job(context, 0, t);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = job;
+    context_ = context;
+    finished_.store(0, std::memory_order_relaxed);
+    next_.store(static_cast<uint64_t>(tasks) << 32, std::memory_order_release);
+    ++generation_;
+  }
+  wake_.notify_all();
+  Take(0);
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == tasks; });
+  // Nothing is left to take: a thread still to wake finds the count spent.
+}
+
+void RasterThreads::Work(int thread) {
   uint64_t seen = 0;
   for (;;) {
-    void (*job)(void*, int);
-    void* context;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
       if (stop_) return;
       seen = generation_;
-      job = job_;
-      context = context_;
     }
-    job(context, stripe);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--pending_ == 0) done_.notify_one();
-    }
+    Take(thread);
   }
 }
 

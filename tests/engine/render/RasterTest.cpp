@@ -1,5 +1,7 @@
 // The frame rasteriser on its own: striped drawing gives the bytes of a whole draw, triangles
-// sharing an edge cover each pixel once, and axis-aligned pictures are copied texel for pixel.
+// sharing an edge cover each pixel once, turned quads drawn as one shape cover what their two
+// triangles cover, axis-aligned pictures are copied texel for pixel, and stretched pictures kept
+// at their drawn size give the bytes of resampling them anew.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -162,6 +164,98 @@ TEST(Raster, AxisAlignedPicturesAreCopiedTexelForPixel) {
       }
     EXPECT_EQ(img.px[static_cast<size_t>(2 * 10 + left - 1)], 0xff000000u) << c.name << ": left of the copy";
     EXPECT_EQ(img.px[static_cast<size_t>(2 * 10 + left + 4)], 0xff000000u) << c.name << ": right of the copy";
+  }
+}
+
+TEST(Raster, TurnedQuadCoversThePixelsOfItsTwoTriangles) {
+  // Each quad drawn whole (six indices: one shape) and as its two triangles apart (three and
+  // three), over a clear target: the same pixels covered, the same colours within a step.
+  const RasterTexture tex = Disc();
+  struct Case {
+    const char* name;
+    float angle, w, h;
+    bool textured;
+  };
+  const Case cases[] = {{"textured, turned a little", 0.2f, 30, 20, true},
+                        {"textured, turned far, narrow", 2.1f, 40, 3.5f, true},
+                        {"one colour, turned", 0.9f, 25, 25, false},
+                        {"textured, past the clip", 0.6f, 90, 70, true}};
+  const DrawList::ClipRect clip{4, 6, 52, 47};
+  for (const Case& c : cases) {
+    Scene s;
+    const float cx = 30.4f, cy = 29.3f, ca = std::cos(c.angle), sa = std::sin(c.angle);
+    auto at = [&](float x, float y, float u, float v) {
+      return V(cx + x * ca - y * sa, cy + x * sa + y * ca, 0xc0ffa040u, u, v);
+    };
+    s.Quad(at(-c.w / 2, c.h / 2, 0, 1), at(-c.w / 2, -c.h / 2, 0, 0), at(c.w / 2, -c.h / 2, 1, 0), at(c.w / 2, c.h / 2, 1, 1));
+    RasterImage whole, apart;
+    whole.Resize(60, 60);
+    apart.Resize(60, 60);
+    Rasterizer r;
+    const RasterTexture* t = c.textured ? &tex : nullptr;
+    r.SetTarget(&whole);
+    r.Fill(nullptr, 0);
+    r.SetClip(&clip);
+    r.DrawTriangles(s.v.data(), s.ix.data(), 6, t);
+    r.SetTarget(&apart);
+    r.Fill(nullptr, 0);
+    r.SetClip(&clip);
+    r.DrawTriangles(s.v.data(), s.ix.data(), 3, t);
+    r.DrawTriangles(s.v.data(), s.ix.data() + 3, 3, t);
+    int covered = 0;
+    for (size_t i = 0; i < whole.px.size(); ++i) {
+      const uint32_t p = whole.px[i], q = apart.px[i];
+      ASSERT_EQ(p == 0, q == 0) << c.name << ": pixel " << i % 60 << "," << i / 60;
+      covered += p != 0;
+      for (int k = 0; k < 32; k += 8)
+        ASSERT_LE(std::abs(static_cast<int>((p >> k) & 0xff) - static_cast<int>((q >> k) & 0xff)), 1)
+            << c.name << ": pixel " << i % 60 << "," << i / 60;
+    }
+    EXPECT_GT(covered, 50) << c.name;
+  }
+}
+
+TEST(Raster, KeptStretchedPicturesGiveTheBytesOfResamplingThem) {
+  // One picture stretched, shrunk and mirrored, partly past the clip, drawn over three frames
+  // through a cache of resampled pictures (noted in the first frame, kept from the second) and
+  // drawn without one: every frame the same bytes.
+  struct Case {
+    const char* name;
+    float x0, y0, x1, y1;  // corners; mirrored where x1 < x0 or y1 < y0
+  };
+  const Case cases[] = {{"stretched", 3.2f, 5.7f, 61.0f, 40.4f},
+                        {"shrunk", 10, 10, 21.5f, 19},
+                        {"mirrored both ways", 70.3f, 50, 20, 2.5f},
+                        {"reaching past the clip", -20, 30, 50, 95}};
+  for (bool point : {false, true}) {
+    const RasterTexture t = Disc(point);
+    PrescaleCache cache;
+    for (int frame = 0; frame < 3; ++frame) {
+      RasterImage kept, fresh;
+      kept.Resize(80, 64);
+      fresh.Resize(80, 64);
+      const DrawList::ClipRect clip{2, 1, 75, 60};
+      Rasterizer withCache, without;
+      withCache.SetCache(&cache);
+      withCache.SetTarget(&kept);
+      without.SetTarget(&fresh);
+      for (Rasterizer* r : {&withCache, &without}) {
+        r->Fill(nullptr, 0xff203040u);
+        r->SetClip(&clip);
+      }
+      for (const Case& c : cases) {
+        Scene s;
+        s.Quad(V(c.x0, c.y1, 0xffffffffu, 0, 1), V(c.x0, c.y0, 0xffffffffu, 0, 0), V(c.x1, c.y0, 0xffffffffu, 1, 0),
+               V(c.x1, c.y1, 0xffffffffu, 1, 1));
+        withCache.DrawTriangles(s.v.data(), s.ix.data(), 6, &t);
+        without.DrawTriangles(s.v.data(), s.ix.data(), 6, &t);
+      }
+      ASSERT_EQ(kept.px, fresh.px) << (point ? "point" : "bilinear") << ", frame " << frame;
+      if (frame > 0) {
+        EXPECT_GT(cache.keptPixels(), 0u) << "nothing was kept";
+      }
+      cache.NextFrame();
+    }
   }
 }
 
