@@ -15,13 +15,16 @@
 #include "Games/Tank/ProiettileTank.h"
 #include "PeltoFramework/Tween/PeltoTween.h"
 #include "PeltoFramework/Tween/PoolSystem.h"
+#include "engine/audio/components/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Tocco/Joystick.h"
+#include "toolkit/Tocco/Touchable.h"
 
 using namespace shelltest;
 namespace tank = Quorvane::Vessaros::Tank;
@@ -161,6 +164,12 @@ TEST_F(TankTest, EveryStickReadsAFullDeflectionEveryWay) {
       const float a = engine::Math::PI * static_cast<float>(k) / 4;
       const Vector2 verso{std::cos(a), std::sin(a)};
       SCOPED_TRACE(std::to_string(i) + " way " + std::to_string(k));
+      // Whatever the stick's touch rays can meet under the finger is the stick's own pad.
+      const Touchable& pad = *leve[i]->GetComponent<Touchable>();
+      const Vector2 dito = Px(Pos(*leve[i]) + verso);
+      for (const auto& colpo : engine::Physics2D::GetRayIntersectionAll(
+               TelecameraGioco()->ScreenPointToRay({dito.x, dito.y, 0}), pad.lunghezzaRaycast, pad.layerMask.value))
+        EXPECT_EQ(&colpo.collider->gameObject(), &pad.gameObject()) << colpo.collider->gameObject().name;
       Premi(i, *leve[i], verso);
       h.Step();
       EXPECT_NEAR(leve[i]->direzione.x, verso.x, 0.03f);
@@ -193,6 +202,24 @@ TEST_F(TankTest, FiringFollowsTheHoldOfTheAimingStick) {
   Premi(1, *Rosso().joystickSparo, {0, 1});
   EXPECT_TRUE(TempiSpari(PoolRosso(), 1.2).empty());
   Lascia(1);
+}
+
+TEST_F(TankTest, TheEngineSoundFollowsTheSpeed) {
+  ASSERT_NE(Avvia(false), nullptr) << Registro();
+  ASSERT_TRUE(AttendiInizio());
+  Metti(Rosso(), {-4.3f, -4.5f}, 0);
+  const engine::AudioSource& motore = *Rosso().motore;
+  EXPECT_NEAR(motore.volume(), 0, 1e-3f);
+  Premi(0, *Rosso().joystick, {0, 1});
+  h.RunFor(1.0);
+  const float v = Corpo(Rosso()).velocity().magnitude();
+  ASSERT_GT(v, 3);
+  // Driving at full speed the volume has moved most of the way to speed x modificatoreVolumeMotore.
+  EXPECT_GT(motore.volume(), 0.6f * v * Rosso().modificatoreVolumeMotore);
+  EXPECT_LE(motore.volume(), v * Rosso().modificatoreVolumeMotore + 1e-3f);
+  EXPECT_GT(motore.pitch(), 1.0f);
+  EXPECT_NEAR(Blu().motore->volume(), 0, 1e-3f) << "blue stands still";
+  Lascia(0);
 }
 
 TEST_F(TankTest, HitTable) {
