@@ -99,8 +99,15 @@ Tocco* Touchable::CreaTocco(int fingerId, Tocco::TipoTocco tipo, Vector3 posizio
   if (numeroTocchi() >= tocchiMassimiConsentitiSuQuestoTouchable) return nullptr;
   if (Tocco* vecchio = TrovaToccoConFingerId(fingerId)) DistruggiTocco(vecchio);
 
+  const bool acceso = isActiveAndEnabled();
   auto* tocco = new Tocco(this, fingerId, tipo, posizionePixel);  // owned by the object table
   listaTocchi.push_back(tocco);
+  // The record raises its enter and press while it is made, before it is in the list: when one of
+  // those handlers switches this off, the switch-off could not cancel it, so cancel it here.
+  if (acceso && !isActiveAndEnabled()) {
+    CancellaTocco(tocco);
+    return nullptr;
+  }
   if (listaTocchi.size() == 2) {
     auto* gesture = new Gesture(this, listaTocchi[0], listaTocchi[1]);  // owned by the object table
     gestureAttiva = gesture;

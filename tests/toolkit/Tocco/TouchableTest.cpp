@@ -674,3 +674,28 @@ TEST_F(ToccoTest, PerspectiveCameraTouchesAThreeDimensionalCollider) {
   h.Tap(0, Px({3.5f, 1, -1}));
   EXPECT_EQ(r.Conta("Press"), 1);
 }
+
+TEST_F(ToccoTest, SwitchedOffInsideItsOwnPressItTakesTheNextPressOnceOnAgain) {
+  Touchable& t = Pezzo("Pezzo", {0, 0, 0});
+  RegistroEventi& r = ConRegistro(t);
+  t.tocchiMassimiConsentitiSuQuestoTouchable = 1;
+  bool spegni = true;
+  t.eventiTocco.onPress.AddListener([&](Tocco*) {
+    if (spegni) t.SetEnabled(false);
+  });
+  h.Step();
+  h.FingerDown(0, Px({0, 0, 0}));
+  h.Step();
+  EXPECT_FALSE(t.enabled());
+  EXPECT_TRUE(t.listaTocchi.empty()) << "the finger's record ends with the switch-off";
+  EXPECT_EQ(r.Sequenza(), (Sequenza{"Enter", "Press", "Cancel"}));
+  h.FingerUp(0);
+  h.Step();
+  spegni = false;
+  t.SetEnabled(true);
+  h.Step();
+  r.Svuota();
+  h.Tap(0, Px({0, 0, 0}));
+  EXPECT_EQ(r.Sequenza(), (Sequenza{"Enter", "Press", "Release", "Tap"}));
+  EXPECT_TRUE(t.listaTocchi.empty());
+}
