@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "Games/Astronavi/BucoNero.h"
@@ -18,6 +17,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Comportamenti/Muovi.h"
 #include "toolkit/Tocco/JoystickMobile.h"
@@ -26,13 +26,13 @@ using namespace shelltest;
 using namespace Quorvane::Vessaros::Astronavi;
 using engine::Vector2;
 using engine::Vector3;
+using sterzotest::Lascia;
+using sterzotest::Pos;
+using sterzotest::Premi;
+using sterzotest::kCentroBlu;
+using sterzotest::kCentroRosso;
 
 namespace {
-
-constexpr Vector2 kCentroRosso{360, 320};  // where red's finger goes down
-constexpr Vector2 kCentroBlu{360, 960};
-
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 
 class AstronaviTest : public ShellTest {
  protected:
@@ -49,15 +49,6 @@ class AstronaviTest : public ShellTest {
   static void Metti(Astronave& a, Vector2 dove) {
     Corpo(a).SetVelocity(Vector2::zero());
     Corpo(a).SetPosition(dove);
-  }
-  void Premi(int dito, Vector2 centro, Vector2 verso) {
-    h.FingerDown(dito, centro);
-    h.Step();
-    h.FingerMove(dito, centro + verso * 80.0f);
-  }
-  void Lascia(int dito) {
-    h.FingerUp(dito);
-    h.Step();
   }
   // No star and no black hole come by themselves from now on.
   void SenzaStelleNeBuchi() {
@@ -100,14 +91,14 @@ TEST_F(AstronaviTest, TwoSticksHeldAtOnceEachMoveOnlyTheirOwnShip) {
   EXPECT_GT(Rosso().mesh->up().x, 0.9f);
   EXPECT_LT(Blu().mesh->up().x, -0.9f);
   // Blue lets go: its engine is off and it only drifts; red thrusts on.
-  Lascia(1);
+  Lascia(h, 1);
   EXPECT_FALSE(Blu().motoreAcceso);
   EXPECT_EQ(static_cast<Vector2>(Blu().direzione), Vector2::zero());
   const float bluPrima = Corpo(Blu()).velocity().magnitude(), rossoPrima = Corpo(Rosso()).velocity().magnitude();
   h.RunFor(0.3);
   EXPECT_LT(Corpo(Blu()).velocity().magnitude(), bluPrima);
   EXPECT_GT(Corpo(Rosso()).velocity().magnitude(), rossoPrima);
-  Lascia(0);
+  Lascia(h, 0);
 }
 
 TEST_F(AstronaviTest, AgainstTheComputerBluesStickIsHiddenAndBlueFliesItself) {
@@ -131,7 +122,7 @@ TEST_F(AstronaviTest, AgainstTheComputerBluesStickIsHiddenAndBlueFliesItself) {
   StellaA({4, Pos(Blu()).y});
   h.RunFor(0.4);
   EXPECT_GT(Corpo(Blu()).velocity().x, 0.5f);
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 TEST_F(AstronaviTest, BetweenTwoPeopleTheFirstToTheTargetWins) {
@@ -147,9 +138,9 @@ TEST_F(AstronaviTest, BetweenTwoPeopleTheFirstToTheTargetWins) {
     while (!g->vinto) {
       ASSERT_TRUE(h.RunUntil([&] { return StellaToccabile(); }, 6)) << Registro();
       Metti(chi, Pos(g->stella->transform()) + Vector2(0, rosso ? -2.5f : 2.5f));
-      Premi(rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {0, rosso ? 1.0f : -1.0f});
+      Premi(h, rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {0, rosso ? 1.0f : -1.0f});
       ASSERT_TRUE(h.RunUntil([&] { return !StellaToccabile(); }, 2));
-      Lascia(rosso ? 0 : 1);
+      Lascia(h, rosso ? 0 : 1);
     }
     EXPECT_EQ(g->GetPunteggioGiocatore(vincitore), 2);
     EXPECT_EQ(g->GetPunteggioGiocatore(MetodiStaticiCorbettoGames::Inverso(vincitore)), 0);
@@ -309,13 +300,13 @@ TEST_F(AstronaviTest, ComputerThrustTable) {
   g->stella->SetActive(false);
   StellaA({5.5f, 7});
   cpu.difficolta = 0.25f;
-  Premi(0, kCentroRosso, {1, 0});
+  Premi(h, 0, kCentroRosso, {1, 0});
   ASSERT_TRUE(h.RunUntil([&] { return Rosso().direzione.x > 0.999f; }, 1));
   Metti(cpu, {-4, 7});
   Metti(Rosso(), {-4, -7});
   h.RunFor(0.3);
   EXPECT_NEAR(Corpo(cpu).velocity().x, Corpo(Rosso()).velocity().x * 0.25f, 0.08f);
-  Lascia(0);
+  Lascia(h, 0);
 }
 
 TEST_F(AstronaviTest, TheComputersStrengthFollowsItsDifficultyAndTheScore) {
@@ -431,33 +422,20 @@ TEST_F(AstronaviTest, TheBlackHoleComesStaysGoesAndPullsTheShipsIn) {
 
 TEST_F(AstronaviTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog) {
   const int tweenPrima = PeltoTween::Instance()->tweenAttivi;
-  std::mt19937 caso(9);
-  std::uniform_real_distribution<float> angolo(0, 6.2832f);
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
     g->punteggioPerVincere = 3;
     ASSERT_TRUE(AttendiInizio());
-    h.FingerDown(0, kCentroRosso);
-    h.Step();
-    const bool finito = h.RunUntil([&] {
-      if (engine::Time::frameCount() % 18 == 0) {
-        const float a = angolo(caso);
-        h.FingerMove(0, kCentroRosso + Vector2(std::cos(a), std::sin(a)) * 80.0f);
-      }
-      return g->vinto;
-    }, 200);
-    h.FingerUp(0);
+    // Red holds its stick and turns it to a random way every 0.3 s.
+    const bool finito = sterzotest::RossoACasoFinche(h, 9 + static_cast<unsigned>(d), [&] { return g->vinto; }, 200);
     ASSERT_TRUE(finito) << "red " << g->punteggioRosso << " blue " << g->punteggioBlu;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_FALSE(c->scenaAttiva);
     EXPECT_TRUE(engine::FindObjectsOfType<Astronave>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerAstronavi>;
@@ -501,7 +479,7 @@ TEST_F(AstronaviTest, MidGamePicture) {
   Metti(Blu(), {2.4f, 1.5f});
   StellaA({1.5f, -1});
   g->timerBucoNero = g->sogliaBucoNero = 0.1f;  // the black hole comes
-  Premi(0, kCentroRosso, {0.6f, 0.8f});
+  Premi(h, 0, kCentroRosso, {0.6f, 0.8f});
   h.RunFor(0.9);
   const char* dove = std::getenv("ASTRONAVI_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/astronavi.png";
@@ -523,7 +501,7 @@ TEST_F(AstronaviTest, MidGamePicture) {
   const engine::Color32 buco = at(Pos(*g->limiteBox1));
   EXPECT_LT(buco.r + buco.g + buco.b, 30);
   engine::RenderSystem::Shutdown();
-  Lascia(0);
+  Lascia(h, 0);
 }
 
 }  // namespace
