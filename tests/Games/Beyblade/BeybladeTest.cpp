@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "Games/Beyblade/ControllerBeyBlade.h"
@@ -18,6 +17,7 @@
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 
@@ -27,11 +27,12 @@ using tops::ControllerBeyBlade;
 using Trottola = tops::Beyblade;
 using engine::Vector2;
 using engine::Vector3;
+using sterzotest::Lascia;
+using sterzotest::Premi;
+using sterzotest::kCentroBlu;
+using sterzotest::kCentroRosso;
 
 namespace {
-
-constexpr Vector2 kCentroRosso{360, 320};  // where red's finger goes down
-constexpr Vector2 kCentroBlu{360, 960};
 
 class BeybladeTest : public ShellTest {
  protected:
@@ -49,15 +50,6 @@ class BeybladeTest : public ShellTest {
     Corpo(b).SetPosition(dove);
     Corpo(b).SetVelocity(velocita);
     b.transform().SetPosition(dove);
-  }
-  void Premi(int dito, Vector2 centro, Vector2 verso) {
-    h.FingerDown(dito, centro);
-    h.Step();
-    h.FingerMove(dito, centro + verso * 80.0f);
-  }
-  void Lascia(int dito) {
-    h.FingerUp(dito);
-    h.Step();
   }
   // The share of `passi` physics steps on which the computer top pushes, through its own rule.
   float QuotaSpinte(int passi) {
@@ -85,12 +77,12 @@ TEST_F(BeybladeTest, TwoSticksHeldAtOnceEachPushOnlyTheirOwnTop) {
   EXPECT_GT(Corpo(Rosso()).velocity().z, 0);
   EXPECT_LT(Corpo(Blu()).velocity().z, 0);
   // Blue lets go: its x speed no longer grows, while red's does.
-  Lascia(1);
+  Lascia(h, 1);
   const float blu = Corpo(Blu()).velocity().x;
   h.RunFor(0.15);
   EXPECT_GE(Corpo(Blu()).velocity().x, blu - 0.2f) << "no more push to the left";
   EXPECT_GT(Corpo(Rosso()).velocity().x, 3);
-  Lascia(0);
+  Lascia(h, 0);
 }
 
 TEST_F(BeybladeTest, AgainstTheComputerBluesStickIsHiddenAndBluePushesAtRed) {
@@ -109,7 +101,7 @@ TEST_F(BeybladeTest, AgainstTheComputerBluesStickIsHiddenAndBluePushesAtRed) {
   h.FingerMove(1, kCentroBlu + Vector2(0, 80));
   h.RunFor(0.2);
   EXPECT_GT(Corpo(Blu()).velocity().x, 1) << "toward red, whatever blue's half is touched";
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 TEST_F(BeybladeTest, BetweenTwoPeopleTheTopThatStaysInWins) {
@@ -122,9 +114,9 @@ TEST_F(BeybladeTest, BetweenTwoPeopleTheTopThatStaysInWins) {
     Trottola& chi = rosso ? Rosso() : Blu();
     // The loser's player pushes its top to the screen's right, out over the rim, each time it
     // spins again.
-    Premi(rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {1, 0});
+    Premi(h, rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {1, 0});
     ASSERT_TRUE(h.RunUntil([&] { return g->vinto; }, 12)) << "red " << g->punteggioRosso << " blue " << g->punteggioBlu;
-    Lascia(rosso ? 0 : 1);
+    Lascia(h, rosso ? 0 : 1);
     EXPECT_TRUE(chi.morto);
     EXPECT_EQ(g->GetPunteggioGiocatore(MetodiStaticiCorbettoGames::Inverso(perdente)), 2);
     EXPECT_EQ(g->GetPunteggioGiocatore(perdente), 0);
@@ -290,33 +282,20 @@ TEST_F(BeybladeTest, TheComputersPushShareFollowsItsDifficultyNotTheScore) {
 
 TEST_F(BeybladeTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog) {
   const int tweenPrima = PeltoTween::Instance()->tweenAttivi;
-  std::mt19937 caso(3);
-  std::uniform_real_distribution<float> angolo(0, 6.2832f);
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
     g->punteggioPerVincere = 3;
     ASSERT_TRUE(AttendiInizio());
-    h.FingerDown(0, kCentroRosso);
-    h.Step();
-    const bool finito = h.RunUntil([&] {
-      if (engine::Time::frameCount() % 18 == 0) {
-        const float a = angolo(caso);
-        h.FingerMove(0, kCentroRosso + Vector2(std::cos(a), std::sin(a)) * 80.0f);
-      }
-      return g->vinto;
-    }, 200);
-    h.FingerUp(0);
+    // Red holds its stick and turns it to a random way every 0.3 s.
+    const bool finito = sterzotest::RossoACasoFinche(h, 3 + static_cast<unsigned>(d), [&] { return g->vinto; }, 200);
     ASSERT_TRUE(finito) << "red " << g->punteggioRosso << " blue " << g->punteggioBlu;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_FALSE(c->scenaAttiva);
     EXPECT_TRUE(engine::FindObjectsOfType<Trottola>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerBeyBlade>;
@@ -356,7 +335,7 @@ TEST_F(BeybladeTest, MidGamePicture) {
   h.RunFor(1);  // the start sign has gone
   Metti(Rosso(), {-1.5f, 0, -1.5f});
   Metti(Blu(), {1.8f, 0, 1.2f});
-  Premi(0, kCentroRosso, {0.7f, 0.7f});
+  Premi(h, 0, kCentroRosso, {0.7f, 0.7f});
   h.RunFor(0.2);
   const char* dove = std::getenv("BEYBLADE_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/beyblade.png";
@@ -382,7 +361,7 @@ TEST_F(BeybladeTest, MidGamePicture) {
   EXPECT_TRUE(shelltest::Rosso(ColoreA(px, {-2.5f, -0.5f, -4.33f}, cam)));
   EXPECT_TRUE(shelltest::Blu(ColoreA(px, {2.5f, -0.5f, 4.33f}, cam)));
   engine::RenderSystem::Shutdown();
-  Lascia(0);
+  Lascia(h, 0);
 }
 
 }  // namespace
