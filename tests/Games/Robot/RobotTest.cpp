@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 
@@ -38,13 +38,13 @@ using engine::Vector2;
 using engine::Vector3;
 using Lama = LamaRotante::TipoLamaRotante;
 using Tipo = TorrettaLaser::TipoLaser;
+using sterzotest::Lascia;
+using sterzotest::Pos;
+using sterzotest::Premi;
+using sterzotest::kCentroBlu;
+using sterzotest::kCentroRosso;
 
 namespace {
-
-constexpr Vector2 kCentroRosso{360, 320};  // where red's finger goes down
-constexpr Vector2 kCentroBlu{360, 960};
-
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 
 class RobotTest : public ShellTest {
  protected:
@@ -67,15 +67,6 @@ class RobotTest : public ShellTest {
   static void Metti(Bot& r, Vector2 dove) {
     Corpo(r).SetVelocity(Vector2::zero());
     Corpo(r).SetPosition(dove);
-  }
-  void Premi(int dito, Vector2 centro, Vector2 verso) {
-    h.FingerDown(dito, centro);
-    h.Step();
-    h.FingerMove(dito, centro + verso * 80.0f);
-  }
-  void Lascia(int dito) {
-    h.FingerUp(dito);
-    h.Step();
   }
   // Both robots' health (and shown scores) set to `vita`.
   void Vita(int vita) {
@@ -122,7 +113,7 @@ TEST_F(RobotTest, TwoSticksHeldAtOnceEachMoveOnlyTheirOwnRobot) {
   EXPECT_GT(Rosso().direzione->up().x, 0.99f);
   EXPECT_LT(Blu().direzione->up().x, -0.99f);
   // Blue lets go: it coasts to a stop on its drag while red drives on.
-  Lascia(1);
+  Lascia(h, 1);
   h.RunFor(2.5);
   EXPECT_LT(Corpo(Blu()).velocity().magnitude(), 0.2f);
   h.FingerMove(0, kCentroRosso + Vector2(0, 80));
@@ -130,7 +121,7 @@ TEST_F(RobotTest, TwoSticksHeldAtOnceEachMoveOnlyTheirOwnRobot) {
   h.RunFor(0.4);
   EXPECT_GT(Corpo(Rosso()).velocity().y, 2.0f);
   EXPECT_LT((Pos(Blu()) - bluFermo).magnitude(), 0.1f) << "red's finger does not move blue";
-  Lascia(0);
+  Lascia(h, 0);
 }
 
 TEST_F(RobotTest, AgainstTheComputerBluesStickIsHiddenAndBlueDrivesItself) {
@@ -147,7 +138,7 @@ TEST_F(RobotTest, AgainstTheComputerBluesStickIsHiddenAndBlueDrivesItself) {
   ASSERT_TRUE(h.RunUntil([&] { return Corpo(Blu()).velocity().y < -0.5f; }, 3));
   EXPECT_NEAR(Corpo(Blu()).velocity().x, 0, 0.05f) << "blue's finger does not steer it";
   ASSERT_TRUE(h.RunUntil([&] { return Pos(Blu()).magnitude() < 0.5f; }, 8));
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 TEST_F(RobotTest, BetweenTwoPeopleTheOneWhoDrivesIntoTheBladeLoses) {
@@ -162,9 +153,9 @@ TEST_F(RobotTest, BetweenTwoPeopleTheOneWhoDrivesIntoTheBladeLoses) {
     const bool rosso = perdente == Giocatore::ROSSO;
     Bot& chi = rosso ? Rosso() : Blu();
     Metti(chi, {0, rosso ? -2.6f : 2.6f});
-    Premi(rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {0, rosso ? 1.0f : -1.0f});
+    Premi(h, rosso ? 0 : 1, rosso ? kCentroRosso : kCentroBlu, {0, rosso ? 1.0f : -1.0f});
     ASSERT_TRUE(h.RunUntil([&] { return g->vinto; }, 3)) << "red " << Rosso().vita << " blue " << Blu().vita;
-    Lascia(rosso ? 0 : 1);
+    Lascia(h, rosso ? 0 : 1);
     EXPECT_LE(chi.vita, 0);
     EXPECT_EQ(g->GetPunteggioGiocatore(perdente), 0) << "the shown score stops at 0";
     EXPECT_EQ(g->GetPunteggioGiocatore(MetodiStaticiCorbettoGames::Inverso(perdente)), 3);
@@ -404,9 +395,9 @@ TEST_F(RobotTest, ShovesGoHeadOnNotSideways) {
   Metti(chi, {0, -2});
   Metti(altro, {0, 0.5f});
   altro.timerCanTap = -1;
-  Premi(0, kCentroRosso, {0, 1});
+  Premi(h, 0, kCentroRosso, {0, 1});
   ASSERT_TRUE(h.RunUntil([&] { return altro.timerCanTap > 0; }, 2));
-  Lascia(0);
+  Lascia(h, 0);
   EXPECT_GT(Corpo(altro).velocity().y, 3);
   const Vector2 v = Corpo(altro).velocity();
   altro.Muovi({-1, 0});
@@ -549,24 +540,13 @@ TEST_F(RobotTest, TheComputerFollowsItsDifficulty) {
 
 TEST_F(RobotTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog) {
   const int tweenPrima = PeltoTween::Instance()->tweenAttivi;
-  std::mt19937 caso(5);
-  std::uniform_real_distribution<float> angolo(0, 6.2832f);
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
     Vita(30);
     ASSERT_TRUE(AttendiInizio());
     // Red holds its stick and turns it to a random way every 0.3 s.
-    h.FingerDown(0, kCentroRosso);
-    h.Step();
-    const bool finito = h.RunUntil([&] {
-      if (engine::Time::frameCount() % 18 == 0) {
-        const float a = angolo(caso);
-        h.FingerMove(0, kCentroRosso + Vector2(std::cos(a), std::sin(a)) * 80.0f);
-      }
-      return g->vinto;
-    }, 300);
-    h.FingerUp(0);
+    const bool finito = sterzotest::RossoACasoFinche(h, 5 + static_cast<unsigned>(d), [&] { return g->vinto; }, 300);
     ASSERT_TRUE(finito) << "red " << Rosso().vita << " blue " << Blu().vita;
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_FALSE(c->scenaAttiva);
@@ -575,10 +555,7 @@ TEST_F(RobotTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog) {
     EXPECT_TRUE(engine::FindObjectsOfType<ProiettileTorrettaCannone>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerRobotArena>;
@@ -654,7 +631,7 @@ TEST_F(RobotTest, MidGamePicture) {
   EXPECT_GT(raggio.r, 230);
   EXPECT_GT(raggio.g, 200);
   engine::RenderSystem::Shutdown();
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 }  // namespace
