@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <random>
 #include <set>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Tocco/JoystickMobile.h"
 
@@ -29,13 +29,13 @@ using namespace Quorvane::Vessaros::Traffico;
 using engine::Vector2;
 using engine::Vector3;
 using Tipo = OstacoloTraffico::TipoOstacoloTraffico;
+using sterzotest::Corpo;
+using sterzotest::Pos;
+using sterzotest::Premi;
+using sterzotest::kCentroBlu;
+using sterzotest::kCentroRosso;
 
 namespace {
-
-constexpr Vector2 kCentroRosso{360, 320};  // where red's finger goes down
-constexpr Vector2 kCentroBlu{360, 960};
-
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 
 class TrafficoTest : public ShellTest {
  protected:
@@ -48,7 +48,6 @@ class TrafficoTest : public ShellTest {
   bool AttendiVia() { return h.RunUntil([&] { return k->canTap; }, 10); }
   MacchininaTraffico& Rossa() const { return *k->macchinine[0]; }
   MacchininaTraffico& Blu() const { return *k->macchinine[1]; }
-  static engine::Rigidbody2D& Corpo(const engine::Component& m) { return *m.GetComponent<engine::Rigidbody2D>(); }
   static void Metti(engine::Component& m, Vector2 dove) {
     engine::Rigidbody2D& rb = Corpo(m);
     rb.SetVelocity(Vector2::zero());
@@ -70,11 +69,6 @@ class TrafficoTest : public ShellTest {
     o.Inizializza(tipo);
     Metti(o, dove);
     return o;
-  }
-  void Premi(int dito, Vector2 centro, Vector2 verso) {
-    h.FingerDown(dito, centro);
-    h.Step();
-    h.FingerMove(dito, centro + verso * 80.0f);
   }
 
   // What a contact with `altro` hands the car (no contact points: the bump then uses the car's place).
@@ -250,8 +244,8 @@ TEST_F(TrafficoTest, TheProtectionLastsHalfASecondAndStandsStillDuringABump) {
   // Through the physics: two cars pushed into each other both bounce off.
   Metti(Rossa(), {0, -1.0f});
   Metti(Blu(), {0, 1.0f});
-  Premi(0, kCentroRosso, {0, 1});
-  Premi(1, kCentroBlu, {0, -1});
+  Premi(h, 0, kCentroRosso, {0, 1});
+  Premi(h, 1, kCentroBlu, {0, -1});
   ASSERT_TRUE(h.RunUntil([&] { return Rossa().isImbizzarrito && Blu().isImbizzarrito; }, 1))
 ;
   EXPECT_FALSE(Rossa().canTap || Blu().canTap);
@@ -269,7 +263,7 @@ TEST_F(TrafficoTest, BetweenTwoPeopleACarPushedIntoTheRiverLoses) {
     // Pushed toward its own edge of the road with its stick.
     const bool rossa = chiCade == Giocatore::ROSSO;
     Metti(m, {0, rossa ? -6.2f : 6.2f});
-    Premi(rossa ? 0 : 1, rossa ? kCentroRosso : kCentroBlu, {0, rossa ? -1.0f : 1.0f});
+    Premi(h, rossa ? 0 : 1, rossa ? kCentroRosso : kCentroBlu, {0, rossa ? -1.0f : 1.0f});
     ASSERT_TRUE(h.RunUntil([&] { return m.isCadendo.get(); }, 2));
     h.FingerUp(rossa ? 0 : 1);
     EXPECT_EQ(k->velocitaCorsa, 0) << "the road and the traffic freeze";
@@ -368,22 +362,12 @@ TEST_F(TrafficoTest, TheComputersReAimFollowsItsDifficulty) {
 
 TEST_F(TrafficoTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog) {
   const int tweenPrima = PeltoTween::Instance()->tweenAttivi;
-  std::mt19937 caso(3);
-  std::uniform_real_distribution<float> angolo(0, 6.2832f);
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     ASSERT_NE(Avvia(true, d), nullptr) << Registro();
     ASSERT_TRUE(AttendiVia());
-    h.FingerDown(0, kCentroRosso);
-    h.Step();
-    const bool finito = h.RunUntil([&] {
-      if (engine::Time::frameCount() % 18 == 0) {
-        const float a = angolo(caso);
-        h.FingerMove(0, kCentroRosso + Vector2(std::cos(a), std::sin(a)) * 80.0f);
-      }
-      return k->vinto;
-    }, 120);
-    h.FingerUp(0);
+    // Red holds its stick and turns it to a random way every 0.3 s.
+    const bool finito = sterzotest::RossoACasoFinche(h, 3 + static_cast<unsigned>(d), [&] { return k->vinto; }, 120);
     ASSERT_TRUE(finito);
     ASSERT_TRUE(AttendiMenu()) << Registro();
     EXPECT_FALSE(c->scenaAttiva);
@@ -391,10 +375,7 @@ TEST_F(TrafficoTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLog)
     EXPECT_TRUE(engine::FindObjectsOfType<OstacoloTraffico>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerTraffico>;
@@ -445,7 +426,7 @@ TEST_F(TrafficoTest, MidGamePicture) {
   Metti(Rossa(), {2.0f, -3.6f});
   Metti(Blu(), {1.5f, 4.8f});
   Rossa().Danno();
-  Premi(1, kCentroBlu, {0, 1});
+  Premi(h, 1, kCentroBlu, {0, 1});
   h.RunFor(0.4);
   const char* dove = std::getenv("TRAFFICO_SCREENSHOT");
   const std::string file = dove ? dove : h.dataDir() + "/traffico.png";
