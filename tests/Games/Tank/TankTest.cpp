@@ -22,6 +22,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "toolkit/Tocco/Joystick.h"
 #include "toolkit/Tocco/Touchable.h"
@@ -33,10 +34,11 @@ using tank::ProiettileTank;
 using Carro = tank::Tank;
 using engine::Vector2;
 using engine::Vector3;
+using sterzotest::Lascia;
+using sterzotest::Pos;
 
 namespace {
 
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 Vector2 Su(const engine::Transform& t) { return {t.up().x, t.up().y}; }
 
 class TankTest : public ShellTest {
@@ -69,10 +71,6 @@ class TankTest : public ShellTest {
     h.FingerDown(dito, Px(centro));
     h.Step();
     h.FingerMove(dito, Px(centro + verso));
-  }
-  void Lascia(int dito) {
-    h.FingerUp(dito);
-    h.Step();
   }
   // The shells that are out now.
   static std::set<engine::GameObject*> Fuori(const PoolSystem& pool) {
@@ -174,7 +172,7 @@ TEST_F(TankTest, EveryStickReadsAFullDeflectionEveryWay) {
       h.Step();
       EXPECT_NEAR(leve[i]->direzione.x, verso.x, 0.03f);
       EXPECT_NEAR(leve[i]->direzione.y, verso.y, 0.03f);
-      Lascia(i);
+      Lascia(h, i);
     }
 }
 
@@ -187,12 +185,12 @@ TEST_F(TankTest, FiringFollowsTheHoldOfTheAimingStick) {
   // A tap shorter than half an interval fires nothing.
   Premi(1, *Rosso().joystickSparo, {0, 1});
   EXPECT_TRUE(TempiSpari(PoolRosso(), soglia / 2 - 0.1).empty());
-  Lascia(1);
+  Lascia(h, 1);
   EXPECT_TRUE(TempiSpari(PoolRosso(), 1).empty()) << "nothing after the release either";
   // Held: the first shell half an interval after the press, then one every interval.
   Premi(1, *Rosso().joystickSparo, {0, 1});
   const std::vector<double> tempi = TempiSpari(PoolRosso(), 2.1);
-  Lascia(1);
+  Lascia(h, 1);
   ASSERT_EQ(tempi.size(), 3u);
   EXPECT_NEAR(tempi[0], soglia / 2, 0.05);
   EXPECT_NEAR(tempi[1] - tempi[0], soglia, 0.04);
@@ -201,7 +199,7 @@ TEST_F(TankTest, FiringFollowsTheHoldOfTheAimingStick) {
   g->canTap = false;
   Premi(1, *Rosso().joystickSparo, {0, 1});
   EXPECT_TRUE(TempiSpari(PoolRosso(), 1.2).empty());
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 TEST_F(TankTest, TheEngineSoundFollowsTheSpeed) {
@@ -219,7 +217,7 @@ TEST_F(TankTest, TheEngineSoundFollowsTheSpeed) {
   EXPECT_LE(motore.volume(), v * Rosso().modificatoreVolumeMotore + 1e-3f);
   EXPECT_GT(motore.pitch(), 1.0f);
   EXPECT_NEAR(Blu().motore->volume(), 0, 1e-3f) << "blue stands still";
-  Lascia(0);
+  Lascia(h, 0);
 }
 
 TEST_F(TankTest, HitTable) {
@@ -301,7 +299,7 @@ TEST_F(TankTest, BetweenTwoPeopleTheTankThatKeepsItsLivesWins) {
     Carro& tiratore = rosso ? Rosso() : Blu();
     Premi(rosso ? 1 : 3, *tiratore.joystickSparo, rosso ? Vector2(0, 1) : Vector2(0, -1));
     ASSERT_TRUE(h.RunUntil([&] { return g->vinto; }, 6)) << "red " << Rosso().vita << " blue " << Blu().vita;
-    Lascia(rosso ? 1 : 3);
+    Lascia(h, rosso ? 1 : 3);
     EXPECT_EQ((rosso ? Blu() : Rosso()).vita, 0);
     EXPECT_EQ(tiratore.vita, 2);
     ASSERT_TRUE(AttendiMenu()) << Registro();
@@ -497,7 +495,7 @@ TEST_F(TankTest, MidGamePicture) {
   EXPECT_GT(anelloRosso.r, anelloRosso.b + 50);
   EXPECT_TRUE(shelltest::Blu(ColoreA(px, {2.85f, 8.0f - 0.95f, 0}, cam)));
   engine::RenderSystem::Shutdown();
-  Lascia(1);
+  Lascia(h, 1);
 }
 
 }  // namespace
