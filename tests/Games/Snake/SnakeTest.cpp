@@ -29,10 +29,10 @@ using engine::Vector2;
 using engine::Vector3;
 using sterzotest::kCentroBlu;
 using sterzotest::kCentroRosso;
+using sterzotest::Pos;
 
 namespace {
 
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 Vector2 Su(const engine::Transform& t) { return {t.up().x, t.up().y}; }
 
 class SnakeTest : public ShellTest {
