@@ -19,6 +19,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/Games/SterzoTestUtil.h"
 #include "tests/shell/ShellTestUtil.h"
 
 using namespace shelltest;
@@ -28,10 +29,10 @@ using Quorvane::Vessaros::Macchinina::WaypointMacchinina;
 using Auto = Quorvane::Vessaros::Macchinina::Macchinina;
 using engine::Vector2;
 using engine::Vector3;
+using sterzotest::Pos;
 
 namespace {
 
-Vector2 Pos(const engine::Component& p) { return {p.transform().position().x, p.transform().position().y}; }
 Vector2 Pixel(Vector2 w) { return {360 + 64 * w.x, 640 + 64 * w.y}; }
 
 class MacchininaTest : public ShellTest {
@@ -337,10 +338,7 @@ TEST_F(MacchininaTest, EveryDifficultyAgainstTheComputerPlaysToAnEndWithACleanLo
     EXPECT_TRUE(engine::FindObjectsOfType<Joystick>(true).empty());
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
-  h.RunFor(1);
-  EXPECT_EQ(PeltoTween::Instance()->tweenAttivi, tweenPrima);
-  EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << Registro();
-  EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();
+  VerificaNienteRimasto(tweenPrima);
 }
 
 using CasoGuasto = shelltest::CasoGuasto<ControllerMacchinine>;
