@@ -26,6 +26,7 @@ using namespace shelltest;
 using namespace Quorvane::Vessaros::Astronavi;
 using engine::Vector2;
 using engine::Vector3;
+using sterzotest::Corpo;
 using sterzotest::Lascia;
 using sterzotest::Pos;
 using sterzotest::Premi;
@@ -45,7 +46,6 @@ class AstronaviTest : public ShellTest {
   bool AttendiInizio() { return h.RunUntil([&] { return g->canTap; }, 5); }
   Astronave& Rosso() const { return *g->astronaveRosso; }
   Astronave& Blu() const { return *g->astronaveBlu; }
-  static engine::Rigidbody2D& Corpo(const Astronave& a) { return *a.rigid; }
   static void Metti(Astronave& a, Vector2 dove) {
     Corpo(a).SetVelocity(Vector2::zero());
     Corpo(a).SetPosition(dove);

@@ -34,6 +34,7 @@ using tank::ProiettileTank;
 using Carro = tank::Tank;
 using engine::Vector2;
 using engine::Vector3;
+using sterzotest::Corpo;
 using sterzotest::Lascia;
 using sterzotest::Pos;
 
@@ -52,7 +53,6 @@ class TankTest : public ShellTest {
   bool AttendiInizio() { return h.RunUntil([&] { return g->canTap; }, 5); }
   Carro& Rosso() const { return *g->tankRosso; }
   Carro& Blu() const { return *g->tankBlu; }
-  static engine::Rigidbody2D& Corpo(const Carro& t) { return *t.myRigid; }
   static void Metti(Carro& t, Vector2 dove, float angolo) {
     Corpo(t).SetVelocity(Vector2::zero());
     Corpo(t).SetPosition(dove);
