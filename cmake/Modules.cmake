@@ -1,9 +1,20 @@
 # Build helpers shared by every module, test and tool. A module's CMakeLists.txt is one line:
 #
-#   ludo_module(NAME [DEPS ...] [PRIVATE_DEPS ...] [DEFINES ...] [PCH_JSON])
+#   ludo_module(NAME [DEPS ...] [PRIVATE_DEPS ...] [DEFINES ...] [PLUGINS ...] [PCH_JSON])
 #     An object library made of every .cpp below its folder. DEPS are what its public headers need
 #     (modules of ours and imported targets such as SDL2::SDL2); PRIVATE_DEPS what only its
-#     sources need; DEFINES are private compile definitions (NAME=value).
+#     sources need; DEFINES are private compile definitions (NAME=value); PLUGINS the plugins it
+#     loads at run time, built with every program that reaches the module.
+#
+# A plugin's CMakeLists.txt is one line too:
+#
+#   ludo_plugin(NAME [DEPS ...])
+#     A shared object of every .cpp below its folder, in every preset, that a module loads when it
+#     first needs it (SDL_LoadObject) instead of every program linking it: for large libraries
+#     that only a few programs use, whose loading would otherwise slow every start-up. DEPS are
+#     imported targets only: a plugin works on plain data and links no module of ours, so there is
+#     never a second copy of a module's state in it. Only what it marks visibility("default") is
+#     exported.
 #
 # and a test folder's is one line too:
 #
@@ -100,10 +111,16 @@ function(ludo_link target scope)
     target_link_options(${target} PRIVATE -Wl,--no-as-needed)
   endif()
   target_link_libraries(${target} ${scope} ${all} ${other})
+  foreach(m ${all})
+    get_property(plugins GLOBAL PROPERTY LUDO_MODULE_PLUGINS_${m})
+    if(plugins)
+      add_dependencies(${target} ${plugins})
+    endif()
+  endforeach()
 endfunction()
 
 function(ludo_module name)
-  cmake_parse_arguments(M "PCH_JSON" "" "DEPS;PRIVATE_DEPS;DEFINES" ${ARGN})
+  cmake_parse_arguments(M "PCH_JSON" "" "DEPS;PRIVATE_DEPS;DEFINES;PLUGINS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     # A module that has only headers so far still links as a library.
@@ -126,6 +143,7 @@ function(ludo_module name)
     endif()
   endforeach()
   set_property(GLOBAL PROPERTY LUDO_MODULE_DEPS_${name} ${own})
+  set_property(GLOBAL PROPERTY LUDO_MODULE_PLUGINS_${name} ${M_PLUGINS})
   target_include_directories(${name} PUBLIC ${LUDO_ROOT})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
@@ -133,6 +151,20 @@ function(ludo_module name)
   if(M_PCH_JSON)
     ludo_json_pch(${name})
   endif()
+endfunction()
+
+function(ludo_plugin name)
+  cmake_parse_arguments(P "" "" "DEPS" ${ARGN})
+  foreach(d ${P_DEPS})
+    if(NOT d MATCHES "::")
+      message(FATAL_ERROR "the plugin ${name} links ${d}: a plugin links no module of ours")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} MODULE ${srcs})
+  target_include_directories(${name} PRIVATE ${LUDO_ROOT})
+  target_link_libraries(${name} PRIVATE ${P_DEPS})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # Every module of the tree (call once every module folder is added), minus those named.
