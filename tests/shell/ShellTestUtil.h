@@ -164,4 +164,19 @@ inline float QuotaIntorno(const engine::PixelBuffer& px, engine::Vector3 centro,
 inline bool Rosso(engine::Color32 c) { return c.r > c.g + 80 && c.r > c.b + 80; }
 inline bool Blu(engine::Color32 c) { return c.b > c.r + 60; }
 
+// What a closed game must not leave behind: objects (inactive ones too) that still hold one of
+// the components Ts, plus tweens whose object is gone.
+template <class... Ts>
+int Rimasti() {
+  int n = 0;
+  for (engine::GameObject* root : engine::AllRootObjects(true))
+    root->VisitTree(true, [&](const engine::GameObject& g) {
+      n += (static_cast<bool>(g.GetComponent<Ts>()) || ...);
+      return true;
+    });
+  if (PeltoTween::IsCreato())
+    for (const auto& tw : PeltoTween::Instance()->listaTween()) n += tw->gameObject.assigned() && !tw->gameObject;
+  return n;
+}
+
 }  // namespace shelltest

@@ -379,18 +379,6 @@ TEST_F(FishingTest, TheComputersWaitAndAimFollowItsDifficulty) {
 // Red swipes and reels at random; the computer plays its game. Every difficulty ends, the log
 // stays clean and the closed game leaves nothing behind.
 TEST_F(FishingTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean) {
-  auto resti = [] {
-    int n = 0;
-    for (engine::GameObject* root : engine::AllRootObjects(true))
-      root->VisitTree(true, [&](const engine::GameObject& g) {
-        n += g.GetComponent<ControllerFishing>() || g.GetComponent<CannaDaPesca>() || g.GetComponent<Pesce>() ||
-             g.GetComponent<Medusa>();
-        return true;
-      });
-    if (PeltoTween::IsCreato())
-      for (const auto& tw : PeltoTween::Instance()->listaTween()) n += tw->gameObject.assigned() && !tw->gameObject;
-    return n;
-  };
   for (Difficolta d : {Difficolta::Easy, Difficolta::Medium, Difficolta::Hard}) {
     SCOPED_TRACE(NomeDifficolta(d));
     engine::Random::InitState(3 + static_cast<unsigned>(d));
@@ -410,7 +398,8 @@ TEST_F(FishingTest, EveryDifficultyAgainstTheComputerPlaysToAnEndAndClosesClean)
     ASSERT_TRUE(vinto) << "red " << k->punteggioRosso << " blue " << k->punteggioBlu;
     ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
     h.Step(2);
-    EXPECT_EQ(resti(), 0) << "the closed game leaves nothing behind";
+    const int rimasti = shelltest::Rimasti<ControllerFishing, CannaDaPesca, Pesce, Medusa>();
+    EXPECT_EQ(rimasti, 0) << "the closed game leaves nothing behind";
   }
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 3);
   EXPECT_FALSE(h.HasLog(engine::LogType::Warning, "")) << Registro();

@@ -549,17 +549,6 @@ class PoolOgniDifficolta : public PoolTest, public ::testing::WithParamInterface
 
 TEST_P(PoolOgniDifficolta, AgainstTheComputerPlaysToAnEndAndClosesClean) {
   // What a closed game could leave behind: an object of its own, or a tween bound to one.
-  auto resti = [] {
-    int n = 0;
-    for (engine::GameObject* root : engine::AllRootObjects(true))
-      root->VisitTree(true, [&](const engine::GameObject& g) {
-        n += g.GetComponent<ControllerPool>() || g.GetComponent<TagPallaBiliardo>() || g.GetComponent<BucaBiliardo>();
-        return true;
-      });
-    if (PeltoTween::IsCreato())
-      for (const auto& tw : PeltoTween::Instance()->listaTween()) n += tw->gameObject.assigned() && !tw->gameObject;
-    return n;
-  };
   const Difficolta d = GetParam();
   ASSERT_NE(Avvia(true, d), nullptr) << Registro();
   std::mt19937 caso(static_cast<unsigned>(d) + 11);
@@ -573,7 +562,8 @@ TEST_P(PoolOgniDifficolta, AgainstTheComputerPlaysToAnEndAndClosesClean) {
   ASSERT_TRUE(t->vinto) << "red " << t->punteggioRosso << " blue " << t->punteggioBlu;
   ASSERT_TRUE(h.RunUntil([&] { return !c->scenaAttiva; }, 10) && AttendiMenu()) << Registro();
   h.Step(2);
-  EXPECT_EQ(resti(), 0) << "the closed game leaves nothing behind";
+  const int rimasti = shelltest::Rimasti<ControllerPool, TagPallaBiliardo, BucaBiliardo>();
+  EXPECT_EQ(rimasti, 0) << "the closed game leaves nothing behind";
   EXPECT_EQ(c->redWinsCount + c->blueWinsCount, 1);
   EXPECT_EQ(ContaLog("rror"), 0) << Registro();
   EXPECT_EQ(ContaLog("arning"), 0) << Registro();
