@@ -184,6 +184,9 @@ function(ludo_test name)
   endif()
   add_executable(${name} ${srcs} ${LUDO_ROOT}/tests/support/TestEnvironment.cpp)
   target_include_directories(${name} PRIVATE ${LUDO_ROOT})
+  # A test program's own code is compiled once and run once, so it is not optimised: that halves
+  # its compile time under the sanitizers. The modules it tests keep their build's flags.
+  target_compile_options(${name} PRIVATE -O0)
   target_compile_definitions(${name} PRIVATE LUDO_TEST_ASSETS="${CMAKE_BINARY_DIR}/assets"
                                              LUDO_SOURCE_DIR="${LUDO_ROOT}" ${T_DEFINES})
   set(deps ${T_DEPS})
