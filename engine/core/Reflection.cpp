@@ -147,13 +147,17 @@ void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) con
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     for (auto& f : (*it)->fields) fn(f);
 }
+const std::vector<std::pair<std::string, int>>& TypeInfo::EnumValues() const {
+  if (deriveEnumValues) deriveEnumValues();
+  return enumValues;
+}
 std::optional<int> TypeInfo::EnumValue(std::string_view n) const {
-  for (auto& [name, v] : enumValues)
+  for (auto& [name, v] : EnumValues())
     if (name == n) return v;
   return std::nullopt;
 }
 std::string TypeInfo::EnumName(int value) const {
-  for (auto& [name, v] : enumValues)
+  for (auto& [name, v] : EnumValues())
     if (v == value) return name;
   return std::to_string(value);
 }

@@ -134,7 +134,11 @@ class TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::vector<StaticInfo> statics;
-  std::vector<std::pair<std::string, int>> enumValues;  // name -> value, in declaration order
+  // name -> value: the enumerators in declaration order, then the added names. The enumerators'
+  // names are derived on the first lookup (EnumValue, EnumName, EnumValues), not at registration:
+  // deriving them parses a long compiler spelling, and start-up registers every enumeration.
+  std::vector<std::pair<std::string, int>> enumValues;
+  void (*deriveEnumValues)() = nullptr;  // enumerations: completes enumValues, once
 
   Component* (*create)() = nullptr;                  // components only
   Component* (*clone)(const Component&) = nullptr;   // components only
@@ -149,6 +153,8 @@ class TypeInfo {
   void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
   std::optional<int> EnumValue(std::string_view name) const;
   std::string EnumName(int value) const;  // the number as text when unnamed
+  // Every name of an enumeration and its value (enumValues, complete).
+  const std::vector<std::pair<std::string, int>>& EnumValues() const;
 };
 
 class TypeRegistry {
@@ -590,6 +596,25 @@ constexpr bool kIsRecord = Reflectable<T> && !std::is_base_of_v<Object, T>;
 // Serialises first-use descriptions (records, enumerations) with registrations.
 std::recursive_mutex& ReflectionMutex();
 
+// Puts the derived enumerators of E before the names added so far (an added name that is also an
+// enumerator's is kept once), the first time it is called.
+template <class E>
+void DeriveEnumValuesOnce() {
+  static std::atomic<bool> done{false};
+  if (done.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(ReflectionMutex());
+  if (done.load(std::memory_order_relaxed)) return;
+  TypeInfo& t = TypeOf<E>();
+  std::vector<std::pair<std::string, int>> all = DerivedEnumValues<E>();
+  for (auto& v : t.enumValues) {
+    bool named = false;
+    for (auto& d : all) named = named || d.first == v.first;
+    if (!named) all.push_back(std::move(v));
+  }
+  t.enumValues = std::move(all);
+  done.store(true, std::memory_order_release);
+}
+
 template <class T>
 void DescribeOnFirstUse(TypeInfo& t) {
   static std::atomic<bool> done{false};
@@ -598,8 +623,7 @@ void DescribeOnFirstUse(TypeInfo& t) {
   if (done.load(std::memory_order_relaxed) || t.describing) return;  // described, or being described (a record that holds itself)
   t.describing = true;
   if constexpr (std::is_enum_v<T>) {
-    for (auto& v : DerivedEnumValues<T>())
-      if (!t.EnumValue(v.first)) t.enumValues.push_back(std::move(v));
+    t.deriveEnumValues = &DeriveEnumValuesOnce<T>;
   } else {
     Reflector<T> r(t);
     T::Reflect(r);
@@ -669,8 +693,11 @@ struct EnumRegistrar {
   explicit EnumRegistrar(std::vector<std::pair<std::string, int>> extra = {}) {
     std::lock_guard lock(ReflectionMutex());
     TypeInfo& t = TypeOf<E>();
-    for (auto& v : extra)
-      if (!t.EnumValue(v.first)) t.enumValues.push_back(std::move(v));
+    for (auto& v : extra) {
+      bool named = false;  // among the names so far (the enumerators are derived on first lookup)
+      for (auto& n : t.enumValues) named = named || n.first == v.first;
+      if (!named) t.enumValues.push_back(std::move(v));
+    }
   }
 };
 }  // namespace detail
