@@ -10,11 +10,11 @@
 #
 #   ludo_plugin(NAME [DEPS ...])
 #     A shared object of every .cpp below its folder, in every preset, that a module loads when it
-#     first needs it (SDL_LoadObject) instead of every program linking it: for large libraries
-#     that only a few programs use, whose loading would otherwise slow every start-up. DEPS are
-#     imported targets only: a plugin works on plain data and links no module of ours, so there is
-#     never a second copy of a module's state in it. Only what it marks visibility("default") is
-#     exported.
+#     first needs it (engine/platform/Plugin.h) instead of every program linking it: for large
+#     libraries that only a few programs use, whose loading would otherwise slow every start-up.
+#     DEPS are imported targets only: a plugin works on plain data and links no module of ours, so
+#     there is never a second copy of a module's state in it. Only what it marks
+#     visibility("default") is exported.
 #
 # and a test folder's is one line too:
 #

@@ -1,25 +1,18 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/net/detail/CurlLoader.h"
 
 namespace engine {
 namespace {
 
-CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using net_detail::CurlApi;
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -56,7 +49,8 @@ void AppendFormEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// Why a request cannot be started; empty when it can.
+// Why a request cannot be started, as far as that is known without the HTTP library; empty
+// when nothing is wrong.
 std::string CheckDesc(const HttpRequestDesc& d) {
   if (d.method != "GET" && d.method != "POST" && d.method != "PUT" && d.method != "HEAD") {
     return "unsupported HTTP method \"" + d.method + "\" (GET, POST, PUT or HEAD)";
@@ -68,21 +62,6 @@ std::string CheckDesc(const HttpRequestDesc& d) {
   if (scheme != "http" && scheme != "https") {
     return "unsupported URL scheme \"" + scheme + "\" in \"" + d.url + "\" (only http and https)";
   }
-  CURLU* u = curl_url();
-  if (!u) return "out of memory";
-  std::string problem;
-  const CURLUcode rc = curl_url_set(u, CURLUPART_URL, d.url.c_str(), 0);
-  if (rc != CURLUE_OK) {
-    problem = "malformed URL \"" + d.url + "\": " + curl_url_strerror(rc);
-  } else {
-    char* host = nullptr;
-    if (curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
-      problem = "malformed URL \"" + d.url + "\": no host";
-    }
-    curl_free(host);
-  }
-  curl_url_cleanup(u);
-  if (!problem.empty()) return problem;
   for (const auto& [name, value] : d.headers) {
     if (name.empty() || name.find_first_of(":\r\n", 0) != std::string::npos || name.find('\0') != std::string::npos ||
         value.find_first_of("\r\n", 0) != std::string::npos || value.find('\0') != std::string::npos) {
@@ -93,6 +72,25 @@ std::string CheckDesc(const HttpRequestDesc& d) {
     return "invalid content type";
   }
   return {};
+}
+
+// What the library's URL parser finds wrong with `url`; empty when it is sound.
+std::string CheckUrl(const CurlApi& curl, const std::string& url) {
+  CURLU* u = curl.url();
+  if (!u) return "out of memory";
+  std::string problem;
+  const CURLUcode rc = curl.urlSet(u, CURLUPART_URL, url.c_str(), 0);
+  if (rc != CURLUE_OK) {
+    problem = "malformed URL \"" + url + "\": " + curl.urlStrerror(rc);
+  } else {
+    char* host = nullptr;
+    if (curl.urlGet(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
+      problem = "malformed URL \"" + url + "\": no host";
+    }
+    curl.free(host);
+  }
+  curl.urlCleanup(u);
+  return problem;
 }
 
 bool HasHeader(const HttpFields& headers, std::string_view name) {
@@ -216,12 +214,37 @@ void HttpRequest::Abort() {
   client_->Finish(*this, Result::Aborted, "aborted");
 }
 
+// ---- the HTTP library ----
+
+struct HttpClient::Library {
+  const CurlApi* api = nullptr;  // loaded, with `multi` made
+  CURLM* multi = nullptr;
+  std::string refusal;           // why no request can be sent, once known
+
+  bool known() const { return api || !refusal.empty(); }
+
+  // Whether this client knows the answer: it takes it once the process has it, and until then
+  // makes sure the load is under way (on a thread of its own). Never waits.
+  bool Arrived() {
+    if (known()) return true;
+    net_detail::StartLoadingCurl();
+    if (!net_detail::CurlAnswered()) return false;
+    std::string error;
+    const CurlApi* loaded = net_detail::LoadCurl(&error);  // answered: returns at once
+    if (!loaded) {
+      refusal = std::move(error);
+    } else if (!(multi = loaded->multiInit())) {
+      refusal = "the HTTP client could not start";
+    } else {
+      api = loaded;
+    }
+    return true;
+  }
+};
+
 // ---- the client ----
 
-HttpClient::HttpClient() {
-  GlobalInit();
-  multi_ = curl_multi_init();
-}
+HttpClient::HttpClient() : library_(std::make_unique<Library>()) {}
 
 HttpClient::~HttpClient() {
   // Requests still held are dropped without being called back.
@@ -236,7 +259,7 @@ HttpClient::~HttpClient() {
     r->client_ = nullptr;
   }
   requests_.clear();
-  if (multi_) curl_multi_cleanup(Multi(multi_));
+  if (library_->multi) library_->api->multiCleanup(library_->multi);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestDesc desc) {
@@ -245,83 +268,107 @@ std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestDesc desc) {
   r.client_ = this;
   requests_.push_back(request);
 
-  const HttpRequestDesc& d = r.desc_;
-  std::string problem = multi_ ? CheckDesc(d) : std::string("the HTTP client could not start");
-  CURL* easy = problem.empty() ? curl_easy_init() : nullptr;
-  if (problem.empty() && !easy) problem = "out of memory";
+  std::string problem = CheckDesc(r.desc_);
+  if (problem.empty()) {
+    Library& lib = *library_;
+    if (lib.Arrived()) StartWaiting();  // those sent earlier first
+    if (!lib.known()) {
+      r.waiting_ = true;
+      return request;
+    }
+    problem = lib.api ? Start(r) : lib.refusal;
+  }
   if (!problem.empty()) {
     r.startFailed_ = true;
     r.startError_ = std::move(problem);
-    return request;
   }
+  return request;
+}
+
+std::string HttpClient::Start(HttpRequest& r) {
+  const CurlApi& curl = *library_->api;
+  const HttpRequestDesc& d = r.desc_;
+  if (std::string problem = CheckUrl(curl, d.url); !problem.empty()) return problem;
+  CURL* easy = curl.easyInit();
+  if (!easy) return "out of memory";
 
   auto t = std::make_unique<HttpRequest::Transfer>();
   t->request = &r;
   t->easy = easy;
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&r));
-  curl_easy_setopt(easy, CURLOPT_URL, d.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl.easySetopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&r));
+  curl.easySetopt(easy, CURLOPT_URL, d.url.c_str());
+  curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easySetopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easySetopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
   if (d.timeoutSeconds > 0 && std::isfinite(d.timeoutSeconds)) {
     const long ms = std::max(1L, std::lround(static_cast<double>(d.timeoutSeconds) * 1000.0));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, ms);
   }
-  if (d.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(d.maxBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::Transfer::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::Transfer::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(t.get()));
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpRequest::Transfer::OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(t.get()));
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  if (d.maxBytes > 0) curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(d.maxBytes));
+  curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::Transfer::OnBody);
+  curl.easySetopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
+  curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::Transfer::OnHeader);
+  curl.easySetopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(t.get()));
+  curl.easySetopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpRequest::Transfer::OnProgress);
+  curl.easySetopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(t.get()));
+  curl.easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
 
   const bool hasBody = d.method == "POST" || d.method == "PUT";
   if (d.method == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl.easySetopt(easy, CURLOPT_NOBODY, 1L);
   } else if (hasBody) {
-    if (d.method == "PUT") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(d.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, d.body.c_str());
+    if (d.method == "PUT") curl.easySetopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+    curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(d.body.size()));
+    curl.easySetopt(easy, CURLOPT_POSTFIELDS, d.body.c_str());
   } else {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easySetopt(easy, CURLOPT_HTTPGET, 1L);
   }
 
   for (const auto& [name, value] : d.headers) {
     // "Name;" sends a header with an empty value; "Name:" would remove it.
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
-    t->headers = curl_slist_append(t->headers, line.c_str());
+    t->headers = curl.slistAppend(t->headers, line.c_str());
   }
   if (hasBody && !HasHeader(d.headers, "Content-Type")) {
     // Without this curl labels every body as a form.
     const std::string line = d.contentType.empty() ? "Content-Type:" : "Content-Type: " + d.contentType;
-    t->headers = curl_slist_append(t->headers, line.c_str());
+    t->headers = curl.slistAppend(t->headers, line.c_str());
   }
   if (hasBody && !HasHeader(d.headers, "Expect")) {
     // No "100 continue" round trip before the body.
-    t->headers = curl_slist_append(t->headers, "Expect:");
+    t->headers = curl.slistAppend(t->headers, "Expect:");
   }
-  if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+  if (t->headers) curl.easySetopt(easy, CURLOPT_HTTPHEADER, t->headers);
 
-  if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-    curl_slist_free_all(t->headers);
-    curl_easy_cleanup(easy);
-    r.startFailed_ = true;
-    r.startError_ = "the transfer could not be started";
-    return request;
+  if (curl.multiAddHandle(library_->multi, easy) != CURLM_OK) {
+    curl.slistFreeAll(t->headers);
+    curl.easyCleanup(easy);
+    return "the transfer could not be started";
   }
   r.transfer_ = std::move(t);
-  return request;
+  return {};
+}
+
+void HttpClient::StartWaiting() {
+  const Library& lib = *library_;
+  for (auto& r : requests_) {
+    if (!r->waiting_) continue;
+    r->waiting_ = false;
+    if (r->isDone()) continue;  // aborted while it waited
+    std::string problem = lib.api ? Start(*r) : lib.refusal;
+    if (!problem.empty()) Finish(*r, HttpRequest::Result::ConnectionError, std::move(problem));
+  }
 }
 
 void HttpClient::Detach(HttpRequest& r) {
   if (!r.transfer_) return;
-  curl_multi_remove_handle(Multi(multi_), r.transfer_->easy);
-  curl_easy_cleanup(r.transfer_->easy);
-  curl_slist_free_all(r.transfer_->headers);
+  const CurlApi& curl = *library_->api;
+  curl.multiRemoveHandle(library_->multi, r.transfer_->easy);
+  curl.easyCleanup(r.transfer_->easy);
+  curl.slistFreeAll(r.transfer_->headers);
   r.transfer_.reset();
 }
 
@@ -330,6 +377,7 @@ void HttpClient::Finish(HttpRequest& r, HttpRequest::Result result, std::string 
   r.result_ = result;
   r.error_ = std::move(error);
   r.startFailed_ = false;
+  r.waiting_ = false;
   r.callbackDue_ = true;
 }
 
@@ -341,34 +389,41 @@ void HttpClient::Poll() {
     if (r->startFailed_ && !r->isDone()) Finish(*r, HttpRequest::Result::ConnectionError, std::move(r->startError_));
   }
 
-  int running = 0;
-  curl_multi_perform(Multi(multi_), &running);
-  int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    void* p = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
-    auto* r = static_cast<HttpRequest*>(p);
-    if (!r || !r->transfer_) continue;
-    const CURLcode rc = msg->data.result;
-    long code = 0;
-    curl_easy_getinfo(r->transfer_->easy, CURLINFO_RESPONSE_CODE, &code);
-    r->responseCode_ = code;
-    HttpRequest::Result result = ResultOf(rc);
-    std::string error;
-    if (r->transfer_->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-      result = HttpRequest::Result::TooLarge;
-      error = "the answer is longer than " + std::to_string(r->desc_.maxBytes) + " bytes";
-      r->text_.clear();
-    } else if (rc == CURLE_OK && code >= 400) {
-      result = HttpRequest::Result::ProtocolError;
-      const std::string& status = r->transfer_->statusLine;
-      error = status.empty() ? "HTTP error " + std::to_string(code) : "HTTP error: " + status;
-    } else if (rc != CURLE_OK) {
-      error = curl_easy_strerror(rc);
-      if (r->transfer_->errorBuffer[0]) error += std::string(": ") + r->transfer_->errorBuffer;
+  Library& lib = *library_;
+  const bool waiting = std::any_of(requests_.begin(), requests_.end(), [](const auto& r) { return r->waiting_; });
+  if (waiting && lib.Arrived()) StartWaiting();
+
+  if (lib.api) {
+    const CurlApi& curl = *lib.api;
+    int running = 0;
+    curl.multiPerform(lib.multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl.multiInfoRead(lib.multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      void* p = nullptr;
+      curl.easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
+      auto* r = static_cast<HttpRequest*>(p);
+      if (!r || !r->transfer_) continue;
+      const CURLcode rc = msg->data.result;
+      long code = 0;
+      curl.easyGetinfo(r->transfer_->easy, CURLINFO_RESPONSE_CODE, &code);
+      r->responseCode_ = code;
+      HttpRequest::Result result = ResultOf(rc);
+      std::string error;
+      if (r->transfer_->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        result = HttpRequest::Result::TooLarge;
+        error = "the answer is longer than " + std::to_string(r->desc_.maxBytes) + " bytes";
+        r->text_.clear();
+      } else if (rc == CURLE_OK && code >= 400) {
+        result = HttpRequest::Result::ProtocolError;
+        const std::string& status = r->transfer_->statusLine;
+        error = status.empty() ? "HTTP error " + std::to_string(code) : "HTTP error: " + status;
+      } else if (rc != CURLE_OK) {
+        error = curl.easyStrerror(rc);
+        if (r->transfer_->errorBuffer[0]) error += std::string(": ") + r->transfer_->errorBuffer;
+      }
+      Finish(*r, result, std::move(error));
     }
-    Finish(*r, result, std::move(error));
   }
 
   // Hand the finished requests over, then call back: callbacks may send or abort requests.

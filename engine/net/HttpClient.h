@@ -4,10 +4,20 @@
 // Send starts a request and returns at once; Poll, called once per frame on the main thread,
 // moves every transfer along without waiting and completes the finished ones: their result is
 // set and their onComplete runs, exactly once, inside Poll. Only http and https are spoken
-// (redirects included, at most 5). A request fails as:
-//   ConnectionError  no connection (refused, no such host, TLS failure), or a request that
-//                    could not be started (empty or malformed address, another scheme, an
-//                    unknown method, a header with a line break): it completes at the next Poll;
+// (redirects included, at most 5).
+//
+// The HTTP library is a plugin, loaded once per process when the first request is sent (making
+// a client loads nothing): on a thread of its own, so that Send does not wait for it. Requests
+// sent meanwhile wait, and start at the first Poll after it is ready. If it cannot be loaded,
+// every request waiting and every later one fails as a ConnectionError whose error() says "HTTP
+// is not available: " and why, naming the file tried.
+//
+// A request fails as:
+//   ConnectionError  no connection (refused, no such host, TLS failure), no HTTP library (see
+//                    above), or a request that could not be started: an empty address, one
+//                    without a scheme or of another scheme, an unknown method, a line break in a
+//                    header or the content type (each completes at the next Poll), or an address
+//                    the library's parser refuses (at the first Poll once the library is loaded);
 //   ProtocolError    the server answered with status 400 or above (responseCode() has it), or
 //                    broke the protocol (malformed answer, too many redirects);
 //   Timeout          the whole request took longer than timeoutSeconds;
@@ -97,6 +107,7 @@ class HttpRequest {
   bool callbackDue_ = false;          // done, onComplete not yet called
   bool startFailed_ = false;          // could not be started; fails at the next Poll
   std::string startError_;
+  bool waiting_ = false;              // to be started once the HTTP library is loaded
 };
 
 class HttpClient {
@@ -116,11 +127,17 @@ class HttpClient {
 
  private:
   friend class HttpRequest;
+  struct Library;  // the HTTP library: not asked for, loading, loaded or refused
+
+  // Starts the transfer of `r` once the library is loaded; what went wrong when it cannot.
+  std::string Start(HttpRequest& r);
+  // Starts the waiting requests, or fails them when the library was refused.
+  void StartWaiting();
   void Finish(HttpRequest& r, HttpRequest::Result result, std::string error);
   void Detach(HttpRequest& r);
 
   bool polling_ = false;
-  void* multi_ = nullptr;  // CURLM*
+  std::unique_ptr<Library> library_;
   std::vector<std::shared_ptr<HttpRequest>> requests_;
   std::vector<std::shared_ptr<HttpRequest>> completing_;  // reused by Poll
 };

@@ -1,7 +1,5 @@
 #include "engine/services/RemoteConfigService.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/net/detail/CurlLoader.h"
 #include "engine/store/Files.h"
 #include "engine/store/Settings.h"
 
@@ -221,25 +220,30 @@ void RemoteConfigService::FetchAsync(double cacheExpirySeconds, std::function<vo
     o.fromNetwork = true;
     std::string body;
     long status = 0, retryAfter = -1;
-    CURL* curl = curl_easy_init();
+    // The HTTP library is loaded here, on the worker, the first time a fetch needs it.
+    std::string unavailable;
+    const net_detail::CurlApi* http = net_detail::LoadCurl(&unavailable);
+    CURL* curl = http ? http->easyInit() : nullptr;
     CURLcode rc = CURLE_FAILED_INIT;
     if (curl) {
-      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-      curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
-      curl_easy_setopt(curl, CURLOPT_HEADERDATA, &retryAfter);
-      rc = curl_easy_perform(curl);
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-      curl_easy_cleanup(curl);
+      http->easySetopt(curl, CURLOPT_URL, url.c_str());
+      http->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+      http->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      http->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+      http->easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+      http->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+      http->easySetopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+      http->easySetopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
+      http->easySetopt(curl, CURLOPT_WRITEDATA, &body);
+      http->easySetopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
+      http->easySetopt(curl, CURLOPT_HEADERDATA, &retryAfter);
+      rc = http->easyPerform(curl);
+      http->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+      http->easyCleanup(curl);
     }
-    if (rc == CURLE_OK && status == 429) {
+    if (!http) {
+      LogWarning("Remote configuration: fetch failed: " + unavailable);
+    } else if (rc == CURLE_OK && status == 429) {
       o.reason = FetchFailureReason::Throttled;
       o.throttledEnd = now + (retryAfter >= 0 ? retryAfter : 60);
     } else if (rc == CURLE_OK && status == 200) {
@@ -258,7 +262,7 @@ void RemoteConfigService::FetchAsync(double cacheExpirySeconds, std::function<vo
     } else if (rc == CURLE_OK) {
       LogWarning("Remote configuration: " + url + " answered " + std::to_string(status));
     } else {
-      LogWarning(std::string("Remote configuration: fetch failed: ") + curl_easy_strerror(rc));
+      LogWarning(std::string("Remote configuration: fetch failed: ") + http->easyStrerror(rc));
     }
     finish(std::move(o));
     return done;

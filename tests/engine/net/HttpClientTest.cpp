@@ -3,17 +3,24 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
+
+#include "engine/net/detail/CurlLoader.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
 using engine::HttpRequestDesc;
 using Result = engine::HttpRequest::Result;
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,6 +37,7 @@ class LoopbackServer {
       res.set_content("status page", "text/plain");
     });
     server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      ++slowHits;
       const auto until = Clock::now() + std::chrono::seconds(3);
       while (!release && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       res.set_content("late", "text/plain");
@@ -85,6 +93,7 @@ class LoopbackServer {
   std::thread thread;
   int port = 0;
   std::atomic<bool> release{false};
+  std::atomic<int> slowHits{0};
 
   std::mutex mutex;
   std::string lastMethod, lastBody, lastContentType;
@@ -101,10 +110,11 @@ struct HttpClientTest : ::testing::Test {
   }
 
   // Polls as the frame loop does, until `done` or a few seconds have passed.
-  bool PollUntil(const std::function<bool()>& done, double seconds = 5) {
+  bool PollUntil(const std::function<bool()>& done, double seconds = 5) { return PollUntil(client, done, seconds); }
+  static bool PollUntil(HttpClient& polled, const std::function<bool()>& done, double seconds = 5) {
     const auto until = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < until) {
-      client.Poll();
+      polled.Poll();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -244,8 +254,13 @@ TEST_F(HttpClientTest, PutSendsTheBodyWithItsType) {
   EXPECT_EQ(server.lastContentType, "application/json");
 }
 
+// What is wrong with a request is found without the HTTP library wherever it can be, and such a
+// request fails at the very next Poll. Only the addresses that the library's own parser refuses
+// ("http://", a blank in the host) wait for the library, which loads on a thread of its own after
+// the first request is sent: they fail at the first Poll once it is loaded, so the test polls for
+// those until they are done.
 TEST_F(HttpClientTest, RequestsThatCannotStartFailAtTheNextPoll) {
-  struct Case { HttpRequestDesc desc; const char* inError; };
+  struct Case { HttpRequestDesc desc; const char* inError; bool readByTheLibrary = false; };
   HttpRequestDesc deleteMethod = HttpRequestDesc::Get(server.Url("/hello"));
   deleteMethod.method = "DELETE";
   HttpRequestDesc injectedHeader = HttpRequestDesc::Get(server.Url("/hello"));
@@ -255,8 +270,8 @@ TEST_F(HttpClientTest, RequestsThatCannotStartFailAtTheNextPoll) {
       {HttpRequestDesc::Get("ftp://127.0.0.1/file"), "scheme"},
       {HttpRequestDesc::Get("file:///etc/passwd"), "scheme"},
       {HttpRequestDesc::Get("127.0.0.1/no-scheme"), "malformed"},
-      {HttpRequestDesc::Get("http://"), "malformed"},
-      {HttpRequestDesc::Get("http://bad host/"), "malformed"},
+      {HttpRequestDesc::Get("http://"), "malformed", true},
+      {HttpRequestDesc::Get("http://bad host/"), "malformed", true},
       {deleteMethod, "method"},
       {injectedHeader, "header"},
   };
@@ -267,7 +282,11 @@ TEST_F(HttpClientTest, RequestsThatCannotStartFailAtTheNextPoll) {
     r->onComplete = [&](HttpRequest&) { ++calls; };
     EXPECT_FALSE(r->isDone());
     EXPECT_EQ(calls, 0);
-    client.Poll();
+    if (c.readByTheLibrary) {
+      EXPECT_TRUE(PollUntil([&] { return calls > 0; }));
+    } else {
+      client.Poll();
+    }
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(r->result(), Result::ConnectionError);
     EXPECT_NE(r->error().find(c.inError), std::string::npos) << r->error();
@@ -342,4 +361,83 @@ TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
   EXPECT_EQ(first->result(), Result::Success);
   EXPECT_EQ(second->responseCode(), 404);
   EXPECT_EQ(secondCalls, 1);
+}
+
+TEST_F(HttpClientTest, ARequestAbortedWhileTheLibraryLoadsIsNeverStarted) {
+  engine::net_detail::SetCurlPluginFile("");  // forgotten, so the first request loads it again
+  HttpClient fresh;
+  int calls = 0, otherCalls = 0;
+  auto aborted = fresh.Send(HttpRequestDesc::Get(server.Url("/slow")));
+  auto other = fresh.Send(HttpRequestDesc::Get(server.Url("/hello")));
+  aborted->onComplete = [&](HttpRequest&) { ++calls; };
+  other->onComplete = [&](HttpRequest&) { ++otherCalls; };
+  aborted->Abort();
+  EXPECT_EQ(aborted->result(), Result::Aborted);
+  ASSERT_TRUE(PollUntil(fresh, [&] { return otherCalls > 0; }));
+  EXPECT_EQ(other->result(), Result::Success) << other->error();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(aborted->result(), Result::Aborted);
+  EXPECT_EQ(server.slowHits, 0);
+  EXPECT_EQ(fresh.pendingCount(), 0u);
+}
+
+// A program whose HTTP plugin is missing or broken: every request fails as a connection error
+// that names the file tried, those sent while it was being looked for and those sent later.
+struct HttpClientWithoutPluginTest : HttpClientTest {
+  void SetUp() override {
+    HttpClientTest::SetUp();
+    dir = fs::temp_directory_path() / ("http-plugin-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    engine::net_detail::SetCurlPluginFile("");
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(HttpClientWithoutPluginTest, EveryRequestFailsNamingTheFileTried) {
+  const std::string missing = (dir / "missing.so").string();
+  const std::string notALibrary = (dir / "text.so").string();
+  std::ofstream(notALibrary) << "not a shared object";
+
+  for (const std::string& plugin : {missing, notALibrary}) {
+    SCOPED_TRACE(plugin);
+    engine::net_detail::SetCurlPluginFile(plugin);
+    HttpClient fresh;
+    EXPECT_FALSE(engine::net_detail::CurlAnswered()) << "making a client loads nothing";
+    int calls = 0;
+    auto get = fresh.Send(HttpRequestDesc::Get(server.Url("/hello")));
+    auto put = fresh.Send(HttpRequestDesc::Put(server.Url("/echo"), "x", "text/plain"));
+    for (auto* r : {&get, &put}) (*r)->onComplete = [&](HttpRequest&) { ++calls; };
+    ASSERT_TRUE(PollUntil(fresh, [&] { return calls == 2; }));
+    for (const auto& r : {get, put}) {
+      EXPECT_EQ(r->result(), Result::ConnectionError);
+      EXPECT_EQ(r->error().rfind("HTTP is not available: ", 0), 0u) << r->error();
+      EXPECT_NE(r->error().find(plugin), std::string::npos) << r->error();
+      EXPECT_EQ(r->responseCode(), 0);
+    }
+
+    auto later = fresh.Send(HttpRequestDesc::Get(server.Url("/hello")));
+    later->onComplete = [&](HttpRequest&) { ++calls; };
+    EXPECT_FALSE(later->isDone());
+    fresh.Poll();
+    EXPECT_EQ(calls, 3) << "known now: the next Poll ends it";
+    EXPECT_EQ(later->result(), Result::ConnectionError);
+    EXPECT_EQ(later->error(), get->error());
+  }
+  {
+    std::lock_guard lock(server.mutex);
+    EXPECT_EQ(server.lastMethod, "") << "nothing reached the server";
+  }
+
+  engine::net_detail::SetCurlPluginFile("");
+  HttpClient fresh;
+  int calls = 0;
+  auto r = fresh.Send(HttpRequestDesc::Get(server.Url("/hello")));
+  r->onComplete = [&](HttpRequest&) { ++calls; };
+  ASSERT_TRUE(PollUntil(fresh, [&] { return calls > 0; }));
+  EXPECT_EQ(r->result(), Result::Success) << "the build's own plugin is found again: " << r->error();
+  EXPECT_EQ(r->text(), "hello world");
 }

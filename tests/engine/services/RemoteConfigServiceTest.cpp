@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ServiceTestUtil.h"
+#include "engine/base/Log.h"
 #include "engine/core/Time.h"
+#include "engine/net/detail/CurlLoader.h"
 #include "engine/store/Files.h"
 #include "engine/store/Settings.h"
 
@@ -170,6 +173,32 @@ TEST_F(RemoteConfigServiceTest, FailedFetchesReportTheirReasonAndKeepTheActiveVa
   Fetch(0);
   EXPECT_EQ(service().info().lastFetchFailureReason, FetchFailureReason::Error);
   EXPECT_EQ(service().GetValue("adsInterstitialsInterval").source(), ConfigValueSource::Remote);
+}
+
+// A program without its HTTP plugin: the fetch fails as any failed fetch does, nothing reaches
+// the server, and the values active before still serve.
+TEST_F(RemoteConfigServiceTest, WithoutTheHttpPluginTheFetchFailsAndTheActiveValuesStay) {
+  server.Answer(200, R"({"gamesOrder": "A"})");
+  Fetch(0);
+  Activate();
+  const std::string missing = Files::Join(Files::PrivateDir(), "missing.so");
+  net_detail::SetCurlPluginFile(missing);
+  std::vector<std::string> warnings;
+  const uint64_t listener = Logger::AddListener([&](const LogMessage& m) {
+    if (m.type == LogType::Warning) warnings.push_back(m.message);
+  });
+  server.Answer(200, R"({"gamesOrder": "B"})");
+  Fetch(0);
+  h.Step();  // lines written on the worker reach listeners at a frame
+  Logger::RemoveListener(listener);
+  net_detail::SetCurlPluginFile("");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "Remote configuration: fetch failed: HTTP is not available: " + missing + " does not exist");
+  EXPECT_EQ(service().info().lastFetchStatus, LastFetchStatus::Failure);
+  EXPECT_EQ(service().info().lastFetchFailureReason, FetchFailureReason::Error);
+  EXPECT_EQ(server.hits, 1);
+  Activate();
+  EXPECT_EQ(service().GetValue("gamesOrder").StringValue(), "A");
 }
 
 // Without an address the configuration has no source: it is published empty, at once, and
