@@ -43,7 +43,7 @@ const TypeInfo* EnumDelCampo(const engine::FieldInfo& f) {
 }
 
 const engine::MethodInfo* MetodoSenzaParametri(const TypeInfo* tipo, const std::string& nome) {
-  for (const TypeInfo* t = tipo; t; t = t->base)
+  for (const TypeInfo* t = tipo ? &tipo->Described() : nullptr; t; t = t->DescribedBase())
     for (const engine::MethodInfo& m : t->methods)
       if (m.name == nome && m.arity == 0) return &m;
   return nullptr;

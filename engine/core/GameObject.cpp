@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 int OrderOf(const TypeInfo* t) {
-  for (; t; t = t->base)
+  for (t = t ? &t->Described() : nullptr; t; t = t->DescribedBase())
     if (t->executionOrder != 0) return t->executionOrder;
   return 0;
 }

@@ -119,37 +119,36 @@ void CheckLimit(const Value& v, double min, double max) {
 // ---- TypeInfo ----
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
-  for (const TypeInfo* t = this; t; t = t->base)
+  for (const TypeInfo* t = &Described(); t; t = t->DescribedBase())
     for (auto& f : t->fields)
       if (f.name == n) return &f;
   return nullptr;
 }
 const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
-  for (const TypeInfo* t = this; t; t = t->base)
+  for (const TypeInfo* t = &Described(); t; t = t->DescribedBase())
     for (auto& m : t->methods)
       if (m.name == n) return &m;
   return nullptr;
 }
 const StaticInfo* TypeInfo::FindStatic(std::string_view n) const {
-  for (const TypeInfo* t = this; t; t = t->base)
+  for (const TypeInfo* t = &Described(); t; t = t->DescribedBase())
     for (auto& s : t->statics)
       if (s.name == n) return &s;
   return nullptr;
 }
 bool TypeInfo::IsA(const TypeInfo& other) const {
-  for (const TypeInfo* t = this; t; t = t->base)
+  for (const TypeInfo* t = this; t; t = t->Described().base)
     if (t == &other) return true;
   return false;
 }
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
   std::vector<const TypeInfo*> chain;
-  for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+  for (const TypeInfo* t = this; t; t = t->Described().base) chain.push_back(t);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     for (auto& f : (*it)->fields) fn(f);
 }
 const std::vector<std::pair<std::string, int>>& TypeInfo::EnumValues() const {
-  if (deriveEnumValues) deriveEnumValues();
-  return enumValues;
+  return Described().enumValues;
 }
 std::optional<int> TypeInfo::EnumValue(std::string_view n) const {
   for (auto& [name, v] : EnumValues())

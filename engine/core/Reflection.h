@@ -138,7 +138,11 @@ class TypeInfo {
   // names are derived on the first lookup (EnumValue, EnumName, EnumValues), not at registration:
   // deriving them parses a long compiler spelling, and start-up registers every enumeration.
   std::vector<std::pair<std::string, int>> enumValues;
-  void (*deriveEnumValues)() = nullptr;  // enumerations: completes enumValues, once
+  // Completes the description, once: a registered component's fields, methods, statics, base and
+  // execution order (its Reflect), an enumeration's enumerators. Registration only names a type;
+  // describing every component and enumeration at start-up would cost the start most of its time.
+  // Every lookup below calls it; code reading the members above directly calls Described() first.
+  void (*describeLater)() = nullptr;
 
   Component* (*create)() = nullptr;                  // components only
   Component* (*clone)(const Component&) = nullptr;   // components only
@@ -155,6 +159,14 @@ class TypeInfo {
   std::string EnumName(int value) const;  // the number as text when unnamed
   // Every name of an enumeration and its value (enumValues, complete).
   const std::vector<std::pair<std::string, int>>& EnumValues() const;
+  // This type with its description complete (see describeLater).
+  const TypeInfo& Described() const {
+    if (describeLater) describeLater();
+    return *this;
+  }
+  // The base of a described type, described too; null at the root. A walk up the base chain:
+  //   for (const TypeInfo* t = &type.Described(); t; t = t->DescribedBase())
+  const TypeInfo* DescribedBase() const { return base ? &base->Described() : nullptr; }
 };
 
 class TypeRegistry {
@@ -623,7 +635,7 @@ void DescribeOnFirstUse(TypeInfo& t) {
   if (done.load(std::memory_order_relaxed) || t.describing) return;  // described, or being described (a record that holds itself)
   t.describing = true;
   if constexpr (std::is_enum_v<T>) {
-    t.deriveEnumValues = &DeriveEnumValuesOnce<T>;
+    t.describeLater = &DeriveEnumValuesOnce<T>;
   } else {
     Reflector<T> r(t);
     T::Reflect(r);
@@ -664,6 +676,21 @@ std::string EnumName(E value) {
 }
 
 namespace detail {
+// Runs the Reflect of a registered type, the first time it is called.
+template <class T>
+void ReflectOnce() {
+  static std::atomic<bool> done{false};
+  if (done.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(ReflectionMutex());
+  TypeInfo& t = TypeOf<T>();
+  if (done.load(std::memory_order_relaxed) || t.describing) return;  // described, or being described
+  t.describing = true;
+  Reflector<T> r(t);
+  T::Reflect(r);
+  t.describing = false;
+  done.store(true, std::memory_order_release);
+}
+
 template <class T, class Base>
 struct Registrar {
   static_assert(std::is_void_v<Base> || (std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>),
@@ -678,10 +705,7 @@ struct Registrar {
     } else {
       if (t.registered) return;
       if constexpr (!std::is_void_v<Base>) t.base = &TypeOf<Base>();
-      if constexpr (Reflectable<T>) {
-        Reflector<T> r(t);
-        T::Reflect(r);
-      }
+      if constexpr (Reflectable<T>) t.describeLater = &ReflectOnce<T>;
       t.registered = true;
       TypeRegistry::Add(t);
     }

@@ -864,7 +864,7 @@ class Lettore : public engine::Component {
 }  // namespace
 
 TEST_F(TweenTest, TheFramePassRunsBeforeOrdinaryComponents) {
-  EXPECT_EQ(engine::TypeOf<PeltoTween>().executionOrder, -900);
+  EXPECT_EQ(engine::TypeOf<PeltoTween>().Described().executionOrder, -900);
   GameObject* go = Oggetto();
   auto& lettore = go->AddComponent<Lettore>();
   PeltoTween::MuoviX(go, 4.0f, 1.0f);
